@@ -1,0 +1,198 @@
+// The headless runner: reads the options, prepares the data and save folders, and plays a scenario.
+
+#include "app/Runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "app/Scenario.h"
+
+namespace app {
+
+namespace {
+
+std::optional<double> parseNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// A fresh folder under the system's temporary folder, removed with everything in it when done.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string pattern = (base / "game-run-XXXXXX").string();
+        if (char* made = ::mkdtemp(pattern.data())) path_ = made;
+    }
+    ~TemporaryFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+std::string usageText() {
+    return "usage: game [--headless] [--scenario FILE] [--data PATH] [--save-dir DIR] [--dt SECONDS]\n"
+           "            [--seed N] [--scene NAME]\n"
+           "       game --help\n"
+           "\n"
+           "Runs the game. There is no window yet, so it always runs headless and plays a scenario.\n"
+           "\n"
+           "  --headless         run without a window\n"
+           "  --scenario FILE    the scenario to play (default: demo.scn in the data folder)\n"
+           "  --data PATH        the game's data folder (default: " +
+           defaultDataDir().string() +
+           ")\n"
+           "  --save-dir DIR     the folder of the preference store (default: a fresh temporary one,\n"
+           "                     removed at exit)\n"
+           "  --dt SECONDS       the fixed frame time, above 0 and at most 1 (default: 1/60)\n"
+           "  --seed N           the seed of the random numbers (default: 0)\n"
+           "  --scene NAME       start at that scene instead of build index 0 (a scenario's\n"
+           "                     `launch SCENE` line overrides it)\n"
+           "  --help             print this and exit\n"
+           "\n"
+           "A scenario has one command a line; `#` starts a comment. The run stops at the first failed\n"
+           "expect or bad line with \"FAIL <line>: <command>: <what it found>\" (exit status 1), and\n"
+           "ends with \"ok: N expects\" (exit status 0). Usage errors exit with status 2.\n";
+}
+
+std::filesystem::path defaultDataDir() {
+    std::error_code ec;
+    std::filesystem::path source = GAME_SOURCE_DATA_DIR;
+    if (std::filesystem::is_directory(source, ec)) return source;
+    return "data";
+}
+
+std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    RunnerOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (a == "--headless") {
+            o.headless = true;
+            continue;
+        }
+        bool takesValue = a == "--scenario" || a == "--data" || a == "--save-dir" || a == "--dt" ||
+                          a == "--seed" || a == "--scene";
+        if (!takesValue) {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size() || args[i + 1].empty()) {
+            error = a + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& v = args[++i];
+        if (a == "--scenario") {
+            o.scenario = v;
+        } else if (a == "--data") {
+            o.dataDir = v;
+        } else if (a == "--save-dir") {
+            o.saveDir = v;
+        } else if (a == "--scene") {
+            o.scene = v;
+        } else if (a == "--dt") {
+            auto dt = parseNumber(v);
+            if (!dt || *dt <= 0.0 || *dt > 1.0) {
+                error = "--dt takes a frame time in seconds, above 0 and at most 1, not " + v;
+                return std::nullopt;
+            }
+            o.dt = *dt;
+        } else {  // --seed
+            if (v.find_first_not_of("0123456789") != std::string::npos || v.size() > 10 ||
+                std::stoull(v) > UINT32_MAX) {
+                error = "--seed takes a whole number from 0 to " + std::to_string(UINT32_MAX) + ", not " + v;
+                return std::nullopt;
+            }
+            o.seed = static_cast<std::uint32_t>(std::stoull(v));
+        }
+    }
+    return o;
+}
+
+int runMain(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::string error;
+    auto options = parseOptions(args, error);
+    if (!options) {
+        std::cerr << "game: " << error << " (game --help lists the options)\n";
+        return 2;
+    }
+    if (options->help) {
+        std::cout << usageText();
+        return 0;
+    }
+
+    std::error_code ec;
+    std::filesystem::path dataDir = options->dataDir.empty() ? defaultDataDir() : options->dataDir;
+    if (!std::filesystem::is_directory(dataDir, ec)) {
+        std::cerr << "game: the data folder " << dataDir.string() << " does not exist\n";
+        return 2;
+    }
+    std::filesystem::path scenarioFile = options->scenario.empty() ? dataDir / "demo.scn" : options->scenario;
+    std::ifstream in(scenarioFile, std::ios::binary);
+    if (!std::filesystem::is_regular_file(scenarioFile, ec) || !in) {
+        std::cerr << "game: the scenario file " << scenarioFile.string() << " does not exist or cannot be read\n";
+        return 2;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+
+    if (!options->headless) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        bool hasDisplay = (display && *display) || (wayland && *wayland);
+        std::cerr << (hasDisplay ? "game: there is no window yet; running headless\n"
+                                 : "game: no display; running headless\n");
+    }
+    // Game code that draws from the C library's generator repeats with the same seed.
+    std::srand(options->seed);
+
+    std::optional<TemporaryFolder> temporary;
+    std::filesystem::path saveDir = options->saveDir;
+    if (saveDir.empty()) {
+        temporary.emplace();
+        if (temporary->path().empty()) {
+            std::cerr << "game: cannot make a temporary save folder\n";
+            return 2;
+        }
+        saveDir = temporary->path();
+    }
+
+    ScenarioOptions so;
+    so.dataDir = dataDir;
+    so.saveDir = saveDir;
+    so.dt = options->dt;
+    so.startScene = options->scene;
+    int status;
+    {
+        Scenario scenario(so, std::cout);
+        status = scenario.run(text.str());
+    }
+    std::cout.flush();
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,128 @@
+#pragma once
+// The scenario language: runs scenario text line by line against one app (a world and its store),
+// stopping at the first failed expect or bad line.
+//
+// Choices the command list leaves open:
+// - `launch [SCENE]` starts at SCENE, else at the --scene option, else at build index 0; scenarios
+//   on the real data that must begin in a given scene name it here. `restart` starts the same scene.
+// - `restart` saves the store, ends the world, reads the store back from its file (as a new process
+//   would) and launches again. Events and log lines count from each launch, restart or mark.
+// - Before `launch`, only set-pref, delete-pref, mark and the pref / event / log conditions work.
+// - `expect absent` holds when the selector finds nothing live (no live component of the class, an
+//   empty or destroyed reference, no object at the path); `expect active` and `expect inactive`
+//   fail when it finds nothing. An unknown class or field is always a bad line.
+// - `until` counts as an expect; a bad line inside it fails at once, not after the time-out.
+// - In `set`, a reference field takes a selector or "Scene:/Path"; the word null empties it.
+// - The app quits (and saves its store) when the scenario ends, passed or failed.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Token.h"
+#include "engine/Log.h"
+
+namespace engine {
+class Prefs;
+class World;
+}  // namespace engine
+
+namespace app {
+
+struct ScenarioOptions {
+    std::filesystem::path dataDir;
+    // The folder of the preference store (prefs.json) and the analytics file (analytics.jsonl).
+    std::filesystem::path saveDir;
+    double dt = 1.0 / 60.0;  // the fixed frame time
+    std::string startScene;  // empty: build index 0
+};
+
+class Scenario {
+public:
+    // Log lines are printed to `out` while the scenario lives, as are the FAIL and ok lines.
+    Scenario(ScenarioOptions options, std::ostream& out);
+    ~Scenario();
+    Scenario(const Scenario&) = delete;
+    Scenario& operator=(const Scenario&) = delete;
+
+    // Runs every line; prints "ok: N expects" and returns 0, or prints the FAIL line and returns 1.
+    int run(std::string_view text);
+
+    int expectsPassed() const { return expects_; }
+    engine::World* world() const { return world_.get(); }
+    engine::Prefs& prefs() const { return *prefs_; }
+
+private:
+    // A failed expect or a bad line: what it found.
+    struct Failure {
+        std::string found;
+    };
+    // The answer of a condition: whether it holds and what was found.
+    struct Check {
+        bool holds;
+        std::string found;
+    };
+    using Words = std::vector<Token>;
+    using Handler = void (Scenario::*)(const Words&);
+    struct Command {
+        Handler handler;
+        int minArgs, maxArgs;  // after the command word
+        const char* usage;
+    };
+    static const std::map<std::string, Command, std::less<>>& commands();
+
+    void execute(const Words& words);
+    engine::World& needWorld() const;
+    [[noreturn]] static void fail(std::string found);
+    void print(const std::string& line);
+    void startApp(const std::string& scene);
+    void resetMarks();
+    void advance(double seconds);
+    Check evaluate(const Words& condition) const;
+
+    void cmdSetPref(const Words& w);
+    void cmdDeletePref(const Words& w);
+    void cmdLaunch(const Words& w);
+    void cmdRestart(const Words& w);
+    void cmdRun(const Words& w);
+    void cmdFrames(const Words& w);
+    void cmdCall(const Words& w);
+    void cmdSet(const Words& w);
+    void cmdClick(const Words& w);
+    void cmdSlide(const Words& w);
+    void cmdPress(const Words& w);
+    void cmdRelease(const Words& w);
+    void cmdAxis(const Words& w);
+    void cmdPlace(const Words& w);
+    void cmdPause(const Words& w);
+    void cmdResume(const Words& w);
+    void cmdClock(const Words& w);
+    void cmdTimescale(const Words& w);
+    void cmdExpect(const Words& w);
+    void cmdUntil(const Words& w);
+    void cmdMark(const Words& w);
+    void cmdDump(const Words& w);
+
+    ScenarioOptions options_;
+    std::ostream& out_;
+    std::mutex outMutex_;  // log lines may come from other threads
+    // Log lines since launch or the last mark, as the echo saw them.
+    mutable std::mutex linesMutex_;
+    std::vector<std::string> linesSinceMark_;
+    std::size_t eventMark_ = 0;
+    // Keeps the echo the process had; the scenario's own echo replaces it while it lives.
+    std::unique_ptr<engine::LogCapture> logCapture_;
+    std::unique_ptr<engine::Prefs> prefs_;
+    std::unique_ptr<engine::World> world_;
+    std::string launchScene_;
+    int expects_ = 0;
+};
+
+}  // namespace app

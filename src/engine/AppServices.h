@@ -1,0 +1,44 @@
+#pragma once
+// What the game asks of the application: links, quit, its identifier, graphics quality and the screen.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AppServices {
+public:
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSleepSetting = -2;
+
+    // Records the link; with a window, hands http and https links to the desktop's opener
+    // (started directly, never through a shell). Other schemes are recorded and refused.
+    void openLink(const std::string& url);
+    const std::vector<std::string>& openedLinks() const { return openedLinks_; }
+    void setWindowed(bool windowed) { windowed_ = windowed; }
+    bool windowed() const { return windowed_; }
+
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // The application identifier, from the game's data.
+    std::string identifier = "com.example.game";
+
+    // Graphics quality: an index into the level names.
+    std::vector<std::string> qualityNames{"Low", "Medium", "High"};
+    int qualityLevel() const { return qualityLevel_; }
+    void setQualityLevel(int level);  // clamped to the names
+
+    int sleepTimeout = kSystemSleepSetting;
+    float density = 160.0f;  // dots per inch
+    int screenWidth = 1280;
+    int screenHeight = 720;
+
+private:
+    std::vector<std::string> openedLinks_;
+    bool windowed_ = false;
+    bool quitRequested_ = false;
+    int qualityLevel_ = 2;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// A component that destroys its object once a delay of scaled time has passed, with creation steps that
+// other layers can add.
+
+#include <functional>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+class SelfDestruct : public Component {
+public:
+    float delay = 0.0f;  // seconds of scaled time from the component's creation to its object's end
+
+    // A step that every SelfDestruct runs when it is created, after its destruction is scheduled.
+    using CreateStep = std::function<void(SelfDestruct&)>;
+    // Process-wide; meant for static initialisation or the main thread before any world runs.
+    static void addCreateStep(CreateStep step);
+
+    void onCreate() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+// The hand-off component of the "Loading" scene: loads the scene named under "LoadScene" in the store.
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+class LoadScene : public engine::Component {
+public:
+    // Time runs again (a sender may leave from a paused level), then the hand-off routine starts.
+    void onFirstFrame() override;
+
+    // One frame on, reads the target from the store and loads it in the background, releasing its
+    // activation once the load has reached 0.9 progress.
+    engine::Routine LoadSceneAsync();
+};

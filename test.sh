@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the normal build, an AddressSanitizer+UBSan build, and a
+# ThreadSanitizer build (the background scene load and the services use threads).
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/setup.sh
+jobs="$(nproc)"
+
+run_suite() {
+  local dir=$1; shift
+  cmake -S . -B "build/$dir" "$@" > /dev/null
+  cmake --build "build/$dir" -j"$jobs"
+  (cd "build/$dir" && ctest --output-on-failure -j"$jobs")
+}
+
+echo "== normal build"
+run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== address and undefined-behaviour sanitizers"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_suite asan -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=address
+echo "== thread sanitizer"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  run_suite tsan -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=thread
+echo "all test builds passed"

@@ -1,0 +1,120 @@
+// The runner's command line: options, usage errors with exit status 2, and whole runs.
+
+#include "app/Runner.h"
+
+#include <gtest/gtest.h>
+
+#include "ScenarioFixture.h"
+#include "engine/Prefs.h"
+
+namespace {
+
+using apptest::GameFolder;
+
+struct Exit {
+    int status;
+    std::string out, err;
+};
+
+Exit runMain(std::vector<std::string> args) {
+    args.insert(args.begin(), "game");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int status = app::runMain(static_cast<int>(args.size()), argv.data());
+    Exit r{status, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+    return r;
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+class RunnerUsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(RunnerUsageTest, ExitsWithStatus2AndOneLine) {
+    GameFolder folder;
+    std::vector<std::string> args = GetParam().args;
+    for (auto& a : args)
+        if (a == "DATA") a = folder.data().string();
+    Exit r = runMain(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+const UsageCase kUsageCases[] = {
+    {"UnknownOption", {"--headless", "--fast"}, "game: unknown option --fast"},
+    {"StrayWord", {"--headless", "play"}, "unknown option play"},
+    {"MissingValue", {"--headless", "--scenario"}, "--scenario needs a value"},
+    {"EmptyValue", {"--headless", "--scene", ""}, "--scene needs a value"},
+    {"BadDt", {"--headless", "--dt", "fast"}, "--dt takes a frame time in seconds"},
+    {"ZeroDt", {"--headless", "--dt", "0"}, "--dt takes a frame time in seconds"},
+    {"BadSeed", {"--headless", "--seed", "-4"}, "--seed takes a whole number"},
+    {"HugeSeed", {"--headless", "--seed", "99999999999"}, "--seed takes a whole number"},
+    {"MissingScenario", {"--headless", "--data", "DATA", "--scenario", "/nonexistent/x.scn"}, "the scenario file /nonexistent/x.scn does not exist"},
+    {"MissingDemo", {"--headless", "--data", "DATA"}, "demo.scn does not exist"},
+    {"MissingData", {"--headless", "--data", "/nonexistent/data"}, "the data folder /nonexistent/data does not exist"},
+};
+
+INSTANTIATE_TEST_SUITE_P(RunnerOptions, RunnerUsageTest, ::testing::ValuesIn(kUsageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunnerTest, HelpListsEveryOption) {
+    Exit r = runMain({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* option : {"--headless", "--scenario FILE", "--data PATH", "--save-dir DIR", "--dt SECONDS",
+                               "--seed N", "--scene NAME", "--help"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST(RunnerTest, PlaysTheScenarioAndReportsItsResult) {
+    GameFolder folder;
+    auto good = folder.write("good.scn", "launch\nrun 0.5\nexpect scene First\n");
+    auto bad = folder.write("bad.scn", "launch\nexpect scene Second\n");
+    Exit ok = runMain({"--headless", "--data", folder.data().string(), "--scenario", good.string()});
+    EXPECT_EQ(ok.status, 0) << ok.out << ok.err;
+    EXPECT_NE(ok.out.find("ok: 1 expects"), std::string::npos) << ok.out;
+    Exit failed = runMain({"--headless", "--data", folder.data().string(), "--scenario", bad.string(), "--dt", "0.02"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.out.find("FAIL 2: expect scene Second: the active scene is \"First\""), std::string::npos) << failed.out;
+}
+
+TEST(RunnerTest, WithoutHeadlessItSaysItRunsHeadless) {
+    GameFolder folder;
+    auto scn = folder.write("s.scn", "launch\n");
+    Exit r = runMain({"--data", folder.data().string(), "--scenario", scn.string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
+    Exit quiet = runMain({"--headless", "--data", folder.data().string(), "--scenario", scn.string()});
+    EXPECT_EQ(quiet.err.find("running headless"), std::string::npos) << quiet.err;
+}
+
+TEST(RunnerTest, DemoAndStartSceneComeFromTheOptions) {
+    GameFolder folder;
+    folder.write("data/demo.scn", "launch\nexpect scene Second\n");
+    Exit r = runMain({"--headless", "--data", folder.data().string(), "--scene", "Second"});
+    EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST(RunnerTest, SaveDirKeepsTheStoreBetweenRuns) {
+    GameFolder folder;
+    auto scn = folder.write("visit.scn", "launch\ncall ScnProbe.CountVisit\n");
+    auto dir = folder.root() / "saves";
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(runMain({"--headless", "--data", folder.data().string(), "--scenario", scn.string(),
+                           "--save-dir", dir.string()}).status, 0);
+    EXPECT_EQ(engine::Prefs::inFolder(dir)->readInt("visits"), 2);
+    // Without --save-dir every run starts from an empty store.
+    auto check = folder.write("check.scn", "expect no-pref visits\n");
+    EXPECT_EQ(runMain({"--headless", "--data", folder.data().string(), "--scenario", check.string()}).status, 0);
+}
+
+}  // namespace

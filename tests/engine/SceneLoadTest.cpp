@@ -1,0 +1,269 @@
+// Scene loading: the build list, loads at once and in the background, and refusals of bad data.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestComponents.h"
+#include "engine/LoadOperation.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/SceneBuilder.h"
+#include "engine/World.h"
+
+namespace fs = std::filesystem;
+using engine::World;
+using enginetest::journal;
+using enginetest::Recorder;
+
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+// A data folder in a temp directory with a build list of scenes written by the test.
+class DataDir {
+public:
+    DataDir() {
+        root_ = fs::temp_directory_path() / ("scene-load-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        fs::create_directories(root_ / "scenes");
+        fs::create_directories(root_ / "templates");
+    }
+    ~DataDir() { fs::remove_all(root_); }
+    void write(const std::string& path, const std::string& text) {
+        std::ofstream(root_ / path) << text;
+    }
+    void scenes(const std::vector<std::pair<std::string, std::string>>& list) {
+        engine::json build = {{"scenes", engine::json::array()}};
+        for (const auto& [name, text] : list) {
+            write("scenes/" + name + ".json", text);
+            build["scenes"].push_back({{"name", name}, {"file", "scenes/" + name + ".json"}});
+        }
+        write("build.json", build.dump());
+    }
+    const fs::path& path() const { return root_; }
+
+private:
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+    fs::path root_;
+};
+
+std::string sceneWith(const std::string& tag) {
+    return R"({"objects": [{"name": "Root", "components": [{"type": "Recorder", "tag": ")" + tag + R"("}]}]})";
+}
+
+class SceneLoadTest : public ::testing::Test {
+protected:
+    SceneLoadTest() {
+        data.scenes({{"Start", sceneWith("start")}, {"Next", sceneWith("next")}});
+        world = std::make_unique<World>(engine::WorldOptions{data.path(), nullptr, true});
+        world->loadBuildList();
+        journal().clear();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world->step(kDt);
+    }
+    engine::LogCapture log;
+    DataDir data;
+    std::unique_ptr<World> world;
+};
+
+TEST_F(SceneLoadTest, ALoadAtOnceCompletesAtTheStartOfTheNextFrameAndTellsHandlers) {
+    std::vector<std::string> changes;
+    world->onActiveSceneChanged([&](engine::Scene*, engine::Scene* next) { changes.push_back(next->name()); });
+    ASSERT_TRUE(world->loadScene(0));
+    EXPECT_EQ(world->activeScene(), nullptr);
+    frames(1);
+    EXPECT_EQ(world->activeSceneName(), "Start");
+    EXPECT_EQ(world->activeSceneIndex(), 0);
+    EXPECT_EQ(changes, std::vector<std::string>{"Start"});
+    ASSERT_TRUE(world->loadScene("Next"));
+    frames(1);
+    EXPECT_EQ(world->activeSceneName(), "Next");
+    EXPECT_EQ(world->scenes().size(), 1u);  // single mode replaced the first scene
+    EXPECT_EQ(journal(), (std::vector<std::string>{"start:create", "start:enable", "start:first", "start:disable",
+                                                   "start:destroy", "next:create", "next:enable", "next:first"}));
+}
+
+TEST_F(SceneLoadTest, UnknownScenesAreRefusedWithAnErrorLine) {
+    EXPECT_FALSE(world->loadScene("Nowhere"));
+    EXPECT_EQ(world->loadSceneInBackground("Nowhere"), nullptr);
+    EXPECT_EQ(world->loadSceneInBackground(7), nullptr);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 3);
+    EXPECT_TRUE(log.contains("Nowhere"));
+}
+
+TEST_F(SceneLoadTest, ABackgroundLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
+    world->loadScene(0);
+    frames(1);
+    auto op = world->loadSceneInBackground("Next");
+    ASSERT_NE(op, nullptr);
+    op->allowActivation(false);
+    EXPECT_FALSE(op->done());
+    frames(30);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->done());
+    EXPECT_EQ(world->activeSceneName(), "Start");
+    op->allowActivation(true);
+    frames(1);
+    EXPECT_TRUE(op->done());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(world->activeSceneName(), "Next");
+}
+
+// The loading protocol: check each frame, allow once progress reaches 0.9, in that very frame.
+struct Gatekeeper : engine::Component {
+    std::shared_ptr<engine::LoadOperation> op;
+    std::vector<std::pair<std::uint64_t, float>> seen;
+    std::uint64_t allowedAt = 0;
+    engine::Routine run(std::string scene) {
+        op = world().loadSceneInBackground(scene);
+        op->allowActivation(false);
+        while (!op->done()) {
+            seen.emplace_back(world().time().frame, op->progress());
+            if (op->progress() >= 0.9f && !allowedAt) {
+                allowedAt = world().time().frame;
+                op->allowActivation(true);
+            }
+            co_await engine::nextFrame();
+        }
+    }
+};
+
+TEST_F(SceneLoadTest, AScenePassedOnceStartsItsNextBackgroundLoadAtNineTenths) {
+    world->loadScene("Next");  // parses Next once
+    frames(1);
+    world->loadScene("Start");
+    frames(1);
+    auto* keeper = world->create("Keeper")->add<Gatekeeper>();
+    world->keepAcrossScenes(&keeper->object());
+    std::uint64_t startFrame = world->time().frame;
+    keeper->startRoutine(keeper->run("Next"));
+    EXPECT_EQ(keeper->allowedAt, startFrame);  // allowed in the frame the load started
+    frames(1);
+    EXPECT_EQ(world->activeSceneName(), "Next");
+}
+
+TEST_F(SceneLoadTest, AFreshBackgroundLoadParsesOffThreadAndIsAllowedInTheFrameItReachesNineTenths) {
+    world->loadScene(0);
+    frames(1);
+    auto* keeper = world->create("Keeper")->add<Gatekeeper>();
+    world->keepAcrossScenes(&keeper->object());
+    keeper->startRoutine(keeper->run("Next"));
+    frames(4);
+    EXPECT_EQ(world->activeSceneName(), "Next");
+    ASSERT_GE(keeper->seen.size(), 2u);
+    EXPECT_LT(keeper->seen.front().second, 0.9f);
+    // The first frame that saw 0.9 is the frame that allowed activation.
+    for (const auto& [frame, progress] : keeper->seen)
+        if (progress >= 0.9f) {
+            EXPECT_EQ(frame, keeper->allowedAt);
+            break;
+        }
+}
+
+TEST_F(SceneLoadTest, TheStoreIsSavedOnASceneChange) {
+    auto file = data.path() / "save";
+    auto prefs = engine::Prefs::inFolder(file);
+    World w(engine::WorldOptions{data.path(), prefs.get(), true});
+    w.loadBuildList();
+    w.prefs().writeInt("kept", 5);
+    w.loadScene("Next");
+    w.step(kDt);
+    auto reread = engine::Prefs::inFolder(file);
+    EXPECT_EQ(reread->readInt("kept"), 5);
+}
+
+// Each kind of bad data is refused whole, with the file, the object path and the field named.
+struct BadData {
+    const char* what;
+    const char* scene;
+    std::vector<const char*> expected;
+};
+
+class SceneRefusalTest : public ::testing::TestWithParam<BadData> {};
+
+TEST_P(SceneRefusalTest, NamesFileObjectPathAndField) {
+    engine::LogCapture log;
+    DataDir data;
+    const BadData& bad = GetParam();
+    data.scenes({{"Start", sceneWith("start")}, {"Bad", bad.scene}});
+    data.write("templates/Broken.json", R"({"object": {"name": "B", "components": [{"type": "Nope"}]}})");
+    World world(engine::WorldOptions{data.path(), nullptr, true});
+    world.loadBuildList();
+    world.loadScene("Start");
+    world.step(kDt);
+    journal().clear();
+    bool asked = world.loadScene("Bad");
+    world.step(kDt);
+    world.step(kDt);
+    // Nothing of the bad scene was built, the old one stays, and the frames go on.
+    EXPECT_EQ(world.activeSceneName(), "Start");
+    EXPECT_TRUE(journal().empty());
+    std::string all;
+    for (const auto& line : log.lines()) all += line.text + "\n";
+    if (asked) {
+        EXPECT_NE(all.find("Bad.json"), std::string::npos) << all;
+    }
+    for (const char* part : bad.expected) EXPECT_NE(all.find(part), std::string::npos) << bad.what << ": " << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SceneRefusalTest,
+    ::testing::Values(
+        BadData{"not json", R"({"objects": [)", {"Bad.json"}},
+        BadData{"no objects list", R"({"things": []})", {"Bad.json", "objects"}},
+        BadData{"object without a name", R"({"objects": [{"components": []}]})", {"objects[0]", "name"}},
+        BadData{"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", {"/A", "colour"}},
+        BadData{"unknown component class",
+                R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+                {"/A/B", "Nope"}},
+        BadData{"unknown field",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "vaule": 3}]}]})",
+                {"/A", "Recorder.vaule"}},
+        BadData{"wrong field type",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "value": "three"}]}]})",
+                {"/A", "Recorder.value", "integer"}},
+        BadData{"reference to nothing",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": "/Missing"}]}]})",
+                {"/A", "Recorder.other", "/Missing"}},
+        BadData{"component reference to an object without it",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": "/B"}]}, {"name": "B"}]})",
+                {"/A", "Recorder.peer", "no Recorder"}},
+        BadData{"bad list entry",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "items": ["/A", 4]}]}]})",
+                {"/A", "Recorder.items", "[1]"}},
+        BadData{"broken template",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": {"template": "templates/Broken.json"}}]}]})",
+                {"/A", "Recorder.other", "Broken.json", "Nope"}},
+        BadData{"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", {"/A", "layer"}}));
+
+TEST(SceneTemplates, ATemplateLoadsOnceAndItsCopiesAreLive) {
+    engine::LogCapture log;
+    DataDir data;
+    data.write("templates/Enemy.json",
+               R"({"object": {"name": "Enemy", "components": [{"type": "Recorder", "tag": "enemy", "other": "/Enemy/Eye"}],
+                   "children": [{"name": "Eye"}]}})");
+    data.scenes({{"Start", R"({"objects": [{"name": "Spawner", "components": [{"type": "Recorder", "tag": "spawner",
+                              "other": {"template": "templates/Enemy.json"}}]}]})"}});
+    World world(engine::WorldOptions{data.path(), nullptr, true});
+    world.loadBuildList();
+    world.loadScene(0);
+    journal().clear();
+    world.step(kDt);
+    auto* spawner = world.findFirst<Recorder>();
+    ASSERT_NE(spawner, nullptr);
+    engine::Object* templ = spawner->other.get();
+    ASSERT_NE(templ, nullptr);
+    EXPECT_FALSE(templ->activeInTree());  // a template never runs
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "enemy:create"), 0);
+    engine::Object* copy = world.clone(*templ, glm::vec3(0, 0, 5), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "enemy:create"), 1);
+    EXPECT_EQ(copy->get<Recorder>()->other.get(), copy->child("Eye"));
+    EXPECT_EQ(world.loadTemplate("templates/Enemy.json"), templ);
+}
+
+}  // namespace
