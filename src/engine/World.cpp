@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <unordered_set>
 
 #include "engine/LoadOperation.h"
 #include "engine/Log.h"
@@ -330,12 +331,7 @@ void World::onDeactivated(Object& object) {
 // Destroy hooks run for the whole tree first, then the storage goes, so no hook sees a half-deleted
 // tree.
 void World::deleteTree(Object* root) {
-    std::vector<Object*> order;
-    std::function<void(Object*)> collect = [&](Object* o) {
-        order.push_back(o);
-        for (Object* c : o->children_) collect(c);
-    };
-    collect(root);
+    std::vector<Object*> order = treeOf(root);
     for (Object* o : order) {
         for (auto& c : o->components_) {
             Component* comp = c.get();
@@ -358,15 +354,11 @@ void World::deleteTree(Object* root) {
         auto& roots = root->scene_->roots_;
         roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
     }
+    std::vector<Component*> retiring;
+    for (Object* o : order)
+        for (auto& c : o->components_) retiring.push_back(c.get());
+    retireComponents(retiring);
     for (Object* o : order) {
-        for (auto& c : o->components_) {
-            Component* comp = c.get();
-            stopRoutines(*comp);
-            cancelCalls(*comp, {});
-            std::replace(components_.begin(), components_.end(), comp, static_cast<Component*>(nullptr));
-            std::replace(firstFramePending_.begin(), firstFramePending_.end(), comp, static_cast<Component*>(nullptr));
-            releaseHandle(comp->handle_);
-        }
         releaseHandle(o->handle_);
         for (auto it = templates_.begin(); it != templates_.end(); ++it)
             if (it->second == o) {
@@ -374,8 +366,28 @@ void World::deleteTree(Object* root) {
                 break;
             }
     }
-    // Free the storage last, children before parents do not matter: nothing points down any more.
-    for (Object* o : order) {
+    freeStorage(order);
+}
+
+// Ends everything the components scheduled and takes them out of the frame's lists and the handle
+// table, in one pass over the lists however many there are. Call it before their memory is freed.
+void World::retireComponents(const std::vector<Component*>& retiring) {
+    if (retiring.empty()) return;
+    std::unordered_set<Component*> gone(retiring.begin(), retiring.end());
+    for (Component* c : retiring) {
+        stopRoutines(*c);
+        cancelCalls(*c, {});
+        releaseHandle(c->handle_);
+    }
+    auto isGone = [&](Component* c) { return c && gone.count(c) > 0; };
+    std::replace_if(components_.begin(), components_.end(), isGone, static_cast<Component*>(nullptr));
+    std::replace_if(firstFramePending_.begin(), firstFramePending_.end(), isGone, static_cast<Component*>(nullptr));
+    listsHaveGaps_ = true;
+}
+
+// Nothing points into these objects any more, so their order does not matter.
+void World::freeStorage(const std::vector<Object*>& objects) {
+    for (Object* o : objects) {
         o->children_.clear();
         o->parent_ = nullptr;
         auto found = objectIndex_.find(o);
@@ -389,27 +401,23 @@ void World::deleteTree(Object* root) {
     }
 }
 
-void World::discardDetached(Object* root) {
+std::vector<Object*> World::treeOf(Object* root) {
     std::vector<Object*> order;
     std::function<void(Object*)> collect = [&](Object* o) {
         order.push_back(o);
         for (Object* c : o->children_) collect(c);
     };
     collect(root);
+    return order;
+}
+
+void World::discardDetached(Object* root) {
+    std::vector<Object*> order = treeOf(root);
     for (Object* o : order) {
         for (auto& c : o->components_) releaseHandle(c->handle_);
         releaseHandle(o->handle_);
     }
-    for (Object* o : order) {
-        auto found = objectIndex_.find(o);
-        std::size_t index = found->second;
-        objectIndex_.erase(found);
-        if (index != objects_.size() - 1) {
-            std::swap(objects_[index], objects_.back());
-            objectIndex_[objects_[index].get()] = index;
-        }
-        objects_.pop_back();
-    }
+    freeStorage(order);
 }
 
 // --- templates and assets -------------------------------------------------------------------------
@@ -480,51 +488,15 @@ std::shared_ptr<const nlohmann::json> World::parseSceneFile(const std::string& f
     return std::make_shared<const nlohmann::json>(nlohmann::json::parse(readFile(file)));
 }
 
-bool World::loadScene(const std::string& name) {
+int World::buildIndexForLoad(const std::string& name) const {
     int index = buildIndexOf(name);
-    if (index < 0) {
-        log::error("Scene '" + name + "' cannot be loaded: it is not in the build list");
-        return false;
-    }
-    return loadScene(index);
+    if (index < 0) log::error("Scene '" + name + "' cannot be loaded: it is not in the build list");
+    return index;
 }
 
-bool World::loadScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        log::error("Scene with build index " + std::to_string(buildIndex) + " cannot be loaded: it is not in the build list");
-        return false;
-    }
-    auto op = std::make_shared<LoadOperation>();
-    op->sceneName_ = buildList_[buildIndex].name;
-    op->buildIndex_ = buildIndex;
-    op->file_ = (options_.dataDir / buildList_[buildIndex].file).string();
-    auto cached = parsedScenes_.find(op->file_);
-    if (cached != parsedScenes_.end()) {
-        op->document_ = cached->second;
-    } else {
-        try {
-            op->document_ = parseSceneFile(op->file_);
-            parsedScenes_[op->file_] = op->document_;
-        } catch (const std::exception& e) {
-            log::error(op->file_ + ": " + e.what());
-            return false;
-        }
-    }
-    op->progress_ = 0.9f;
-    loads_.push_back(std::make_unique<PendingLoad>(PendingLoad{op, false}));
-    return true;
-}
-
-std::shared_ptr<LoadOperation> World::loadSceneInBackground(const std::string& name) {
-    int index = buildIndexOf(name);
-    if (index < 0) {
-        log::error("Scene '" + name + "' cannot be loaded: it is not in the build list");
-        return nullptr;
-    }
-    return loadSceneInBackground(index);
-}
-
-std::shared_ptr<LoadOperation> World::loadSceneInBackground(int buildIndex) {
+// A load of a build-list entry, already parsed when the file was parsed before; null (with an
+// error line) for an index outside the list.
+std::shared_ptr<LoadOperation> World::newLoad(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
         log::error("Scene with build index " + std::to_string(buildIndex) + " cannot be loaded: it is not in the build list");
         return nullptr;
@@ -538,7 +510,41 @@ std::shared_ptr<LoadOperation> World::loadSceneInBackground(int buildIndex) {
         // Parsed before: only the objects are left to build.
         op->document_ = cached->second;
         op->progress_ = 0.9f;
-    } else {
+    }
+    return op;
+}
+
+bool World::loadScene(const std::string& name) {
+    int index = buildIndexForLoad(name);
+    return index >= 0 && loadScene(index);
+}
+
+bool World::loadScene(int buildIndex) {
+    auto op = newLoad(buildIndex);
+    if (!op) return false;
+    if (!op->document_) {
+        try {
+            op->document_ = parseSceneFile(op->file_);
+            parsedScenes_[op->file_] = op->document_;
+        } catch (const std::exception& e) {
+            log::error(op->file_ + ": " + e.what());
+            return false;
+        }
+        op->progress_ = 0.9f;
+    }
+    loads_.push_back(std::make_unique<PendingLoad>(PendingLoad{op, false}));
+    return true;
+}
+
+std::shared_ptr<LoadOperation> World::loadSceneInBackground(const std::string& name) {
+    int index = buildIndexForLoad(name);
+    return index >= 0 ? loadSceneInBackground(index) : nullptr;
+}
+
+std::shared_ptr<LoadOperation> World::loadSceneInBackground(int buildIndex) {
+    auto op = newLoad(buildIndex);
+    if (!op) return nullptr;
+    if (!op->document_) {
         auto parsed = op->parsed_;
         std::string file = op->file_;
         op->parse_ = std::async(std::launch::async, [file, parsed]() {
@@ -880,17 +886,15 @@ void World::runDestroys() {
                 guardedCall(c, "onDisable", [c] { c->onDisable(); });
             }
             if (c->created_) guardedCall(c, "onDestroy", [c] { c->onDestroy(); });
-            stopRoutines(*c);
-            cancelCalls(*c, {});
-            std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-            std::replace(firstFramePending_.begin(), firstFramePending_.end(), c, static_cast<Component*>(nullptr));
-            releaseHandle(c->handle_);
+            retireComponents({c});
             auto& list = owner.components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
         }
     }
-    if (!due.empty())
+    if (listsHaveGaps_) {
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        listsHaveGaps_ = false;
+    }
 }
 
 void World::updateLoads() {

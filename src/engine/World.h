@@ -179,6 +179,9 @@ private:
     void makeLive(Object& root, Scene* scene, Object* parent);  // attach a detached tree and run hooks
     void deleteTree(Object* root);                          // destroy hooks, handles, storage
     void discardDetached(Object* root);                     // no hooks: a build that failed
+    static std::vector<Object*> treeOf(Object* root);       // the root and its subtree, in hierarchy order
+    void freeStorage(const std::vector<Object*>& objects);
+    void retireComponents(const std::vector<Component*>& components);
     void onDeactivated(Object& object);
     void completeLoad(PendingLoad& load);
     void unloadAllBut(Scene* keep);
@@ -190,6 +193,8 @@ private:
     void runDestroys();
     void updateLoads();
     std::shared_ptr<const nlohmann::json> parseSceneFile(const std::string& file) const;
+    int buildIndexForLoad(const std::string& name) const;
+    std::shared_ptr<LoadOperation> newLoad(int buildIndex);
     void resumeEntry(RoutineEntry& entry);
 
     WorldOptions options_;
@@ -208,6 +213,7 @@ private:
     std::map<const Object*, std::size_t> objectIndex_;
     std::vector<Component*> components_;  // creation order; nulled on destruction, compacted later
     std::vector<Component*> firstFramePending_;
+    bool listsHaveGaps_ = false;  // components_ holds nulls of retired components
 
     std::vector<BuildEntry> buildList_;
     std::vector<std::unique_ptr<Scene>> scenes_;
