@@ -1,6 +1,5 @@
 #pragma once
-// A component that destroys its object once a delay of scaled time has passed, with creation steps that
-// other layers can add.
+// A component that destroys its object after a delay of scaled time, with creation steps others can add.
 
 #include <functional>
 

@@ -1,0 +1,246 @@
+// The hub of level play in the "Gameplay" scene: its references, the level start and the level set-up.
+
+#include "game/level/GameManager.h"
+
+#include <array>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/Character.h"
+#include "engine/Log.h"
+#include "engine/NavAgent.h"
+#include "engine/Prefs.h"
+#include "engine/Reflect.h"
+#include "engine/World.h"
+#include "game/ads/AdsManager.h"
+#include "game/level/AI_Controller.h"
+#include "game/level/LevelController.h"
+#include "game/level/PlayerController.h"
+#include "game/level/SceneLookup.h"
+#include "game/level/SoundManager.h"
+
+engine::Ref<GameManager> GameManager::instance;
+
+ENGINE_COMPONENT(GameManager, "GameManager") {
+    d.field("Player", &GameManager::Player);
+    d.field("CurrentPlayer", &GameManager::CurrentPlayer);
+    d.field("Enemy", &GameManager::Enemy);
+    d.field("TotalEnemy", &GameManager::TotalEnemy);
+    d.field("FadePanel", &GameManager::FadePanel);
+    d.field("PlayerControls", &GameManager::PlayerControls);
+    d.field("Fail_Panel", &GameManager::Fail_Panel);
+    d.field("InvinciblePanel", &GameManager::InvinciblePanel);
+    d.field("Win_Panel", &GameManager::Win_Panel);
+    d.field("nextButton", &GameManager::nextButton);
+    d.field("PausePanel", &GameManager::PausePanel);
+    d.field("FailedTextGameobject", &GameManager::FailedTextGameobject);
+    d.field("FailedText", &GameManager::FailedText);
+    d.field("WinTextGameobject", &GameManager::WinTextGameobject);
+    d.field("WinText", &GameManager::WinText);
+    d.field("TipsTextGameobject", &GameManager::TipsTextGameobject);
+    d.field("TipsText", &GameManager::TipsText);
+    d.field("failMenuRetryPar", &GameManager::failMenuRetryPar);
+    d.field("soundSlider", &GameManager::soundSlider);
+    d.field("musicSlider", &GameManager::musicSlider);
+    d.field("lowQuality", &GameManager::lowQuality);
+    d.field("mediumQuality", &GameManager::mediumQuality);
+    d.field("highQuality", &GameManager::highQuality);
+    d.field("Levels", &GameManager::Levels);
+    d.field("currentLevel", &GameManager::currentLevel);
+    d.field("startCutscene", &GameManager::startCutscene);
+    d.field("FailCutscene", &GameManager::FailCutscene);
+    d.field("FailEnemy", &GameManager::FailEnemy);
+    d.field("FailPlayer", &GameManager::FailPlayer);
+    d.field("playCutscene", &GameManager::playCutscene);
+    d.field("selectedLevel", &GameManager::selectedLevel);
+    d.field("ScaryPicture", &GameManager::ScaryPicture);
+    d.field("ScaryImages", &GameManager::ScaryImages);
+    d.field("StoryCutscene", &GameManager::StoryCutscene);
+    d.field("win", &GameManager::win);
+    d.field("takeDamage", &GameManager::takeDamage);
+    d.field("tutorialMoveAroundHand", &GameManager::tutorialMoveAroundHand);
+    d.field("SprintButton", &GameManager::SprintButton);
+    d.field("jumpButton", &GameManager::jumpButton);
+    d.field("moveTouchArea", &GameManager::moveTouchArea);
+    d.field("handTutorialjump", &GameManager::handTutorialjump);
+    d.field("handTutorialSprint", &GameManager::handTutorialSprint);
+    d.field("cameraCanvasOverlay", &GameManager::cameraCanvasOverlay);
+    d.field("Invincible", &GameManager::Invincible);
+    d.field("SkipLevelBtn", &GameManager::SkipLevelBtn);
+    d.method("setLevel", &GameManager::setLevel);
+    d.method("QualityManager", &GameManager::QualityManager);
+    d.method("OnStartTutorial", &GameManager::OnStartTutorial);
+}
+
+namespace {
+
+// A rotation of `degrees` about the vertical axis, with no tilt.
+glm::quat facing(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
+
+// One row of the fail-cutscene placement: where the stage goes and what else turns.
+struct LevelRow {
+    int waypoint = -1;         // the stage goes to this entry of the enemy's path; -1: not moved
+    bool lowered = false;      // then 0.2 down
+    bool turnStage = false;    // then faces stageFacing
+    float stageFacing = 0.0f;
+};
+
+LevelRow rowFor(int level) {
+    switch (level) {
+        case 1: return {2, false, false, 0.0f};
+        case 2: return {3, false, false, 0.0f};
+        case 3: return {4, true, false, 0.0f};
+        case 4: return {5, true, true, 90.0f};
+        case 5: return {9, true, true, 0.0f};
+        case 6: return {5, true, true, -90.0f};
+        case 7: return {7, true, false, 0.0f};
+        case 8: return {16, true, false, 0.0f};
+        case 9: return {6, true, false, 0.0f};
+        default: return {};
+    }
+}
+
+// The enemy's speed by level, in world units per second.
+float enemySpeedFor(int level) {
+    if (level <= 0) {
+        engine::log::info("here");
+        return 1.0f;
+    }
+    if (level <= 2) return 1.5f;
+    if (level <= 6) return 2.0f;
+    if (level <= 9) return 3.0f;
+    engine::log::info("here_2");
+    return 2.0f;
+}
+
+void show(const engine::Ref<engine::Object>& object, bool on) { object->setOwnActive(on); }
+
+}  // namespace
+
+GameManager* GameManager::Instance() {
+    if (GameManager* live = instance.get()) return live;
+    engine::World* world = engine::World::currentOrNull();
+    instance = world ? world->findFirst<GameManager>() : nullptr;
+    return instance.get();
+}
+
+LevelController& GameManager::currentLevelController() const {
+    return level::componentOn<LevelController>(*Levels[currentLevel]);
+}
+
+void GameManager::onCreate() {
+    engine::Prefs& prefs = world().prefs();
+    prefs.writeInt("IsFirstTime", 0);
+    prefs.save();
+    if (prefs.readInt("Retry") == 1) show(SkipLevelBtn, true);
+    if (!selectedLevel) currentLevel = prefs.readInt("CurrentLevel");
+    if (prefs.readInt("StoryCutscene") != 0) {
+        show(Levels[currentLevel], true);
+        setLevel();
+    } else {
+        // The intro's last event builds the level.
+        show(StoryCutscene, true);
+        show(Levels[currentLevel], true);
+    }
+    if (SoundManager* sound = SoundManager::Instance()) sound->ChangeBgSound(sound->clips[2]);
+    world().time().scale = 1.0;
+    QualityManager(prefs.readInt("QualityIndex"));
+    if (prefs.readInt("isTutorial") == 0) {
+        show(SprintButton, false);
+        show(jumpButton, false);
+        prefs.writeInt("firstT", 0);
+    }
+    // The invincibility offer holds the level still until one of its buttons answers it.
+    if (AdsManager::Instance() && currentLevel != 0) {
+        show(InvinciblePanel, true);
+        world().time().scale = 0.0;
+    }
+}
+
+void GameManager::onFirstFrame() {
+    engine::Prefs& prefs = world().prefs();
+    musicSlider->setValue(prefs.readFloat("music"));
+    soundSlider->setValue(prefs.readFloat("sound"));
+}
+
+void GameManager::onFrame() {
+    if (world().prefs().readInt("isTutorial") != 0) return;
+    const engine::TouchInput& input = world().input();
+    if (input.wentDown("Jump")) show(handTutorialjump, false);
+    if (input.wentDown("Sprint")) {
+        show(handTutorialSprint, false);
+        show(moveTouchArea, true);
+    }
+}
+
+void GameManager::setLevel() {
+    const int character = world().prefs().readInt("CurrentPlayer");
+    LevelController& level = currentLevelController();
+    engine::Object& spawn = *level.playerSpawnPoint;
+    CurrentPlayer = world().clone(*Player[character], spawn.position(), spawn.rotation());
+
+    const std::vector<engine::Object*> path = level.Waypoints->children();
+    engine::Object& start = level::firstChild(*level.Waypoints);
+    Enemy = world().clone(*TotalEnemy[currentLevel <= 6 ? 0 : 1], start.position(), start.rotation());
+
+    // The later levels give the player more speed; the template keeps its own.
+    if (currentLevel >= 7) {
+        auto& motor = level::componentOn<engine::Character>(*CurrentPlayer);
+        motor.walkSpeed *= 2.0f;
+        motor.runSpeed *= 2.0f;
+        motor.sprintSpeed *= 2.0f;
+    }
+
+    AI_Controller& enemy = level::componentOn<AI_Controller>(*Enemy);
+    for (engine::Object* point : path) enemy.waypoints.push_back(engine::Ref<engine::Object>(point));
+
+    const LevelRow row = rowFor(currentLevel);
+    if (currentLevel == 0) show(level::componentOn<LevelController>(*Levels[0]).StartCutscene, true);
+    if (row.waypoint >= 0) {
+        engine::Object& stage = *FailCutscene;
+        stage.setPosition(enemy.waypoints[row.waypoint]->position());
+        if (row.lowered) stage.setPosition(stage.position() - glm::vec3(0.0f, 0.2f, 0.0f));
+        if (row.turnStage) stage.setRotation(facing(row.stageFacing));
+    }
+    if (currentLevel == 3) {
+        CurrentPlayer->setRotation(facing(-90.0f));
+        Enemy->setRotation(facing(-90.0f));
+    } else if (currentLevel == 6) {
+        CurrentPlayer->setRotation(facing(90.0f));
+    } else if (currentLevel == 9) {
+        show(nextButton, false);
+    }
+
+    level::componentOn<engine::NavAgent>(*Enemy).speed = enemySpeedFor(currentLevel);
+    show(Enemy, true);
+}
+
+void GameManager::QualityManager(int index) {
+    world().prefs().writeInt("QualityIndex", index);
+    world().app().setQualityLevel(index);
+    if (index < 0 || index > 2) return;
+
+    // Far-clip distances of the back and front cameras per quality.
+    static constexpr std::array<std::array<float, 2>, 3> farClips{{{10.0f, 15.0f}, {15.0f, 25.0f}, {25.0f, 35.0f}}};
+    if (CurrentPlayer) {
+        auto& rig = level::componentOn<PlayerController>(*CurrentPlayer);
+        rig.backCamera->farClip = farClips[static_cast<std::size_t>(index)][0];
+        rig.frontCamera->farClip = farClips[static_cast<std::size_t>(index)][1];
+    }
+    engine::List<engine::Ref<engine::Object>>* looks[3] = {&lowQuality, &mediumQuality, &highQuality};
+    for (int i = 0; i < 3; ++i) {
+        if (i == index) continue;
+        show((*looks[i])[0], true);
+        show((*looks[i])[1], false);
+    }
+    show((*looks[index])[0], false);
+    show((*looks[index])[1], true);
+}
+
+void GameManager::OnStartTutorial() { startRoutine(StartTutorial(), "StartTutorial"); }
+
+engine::Routine GameManager::StartTutorial() {
+    co_await engine::waitSeconds(1.0);
+    show(SprintButton, true);
+    show(handTutorialSprint, true);
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The hub of level play in the "Gameplay" scene: its references, the level start and the level set-up.
+
+#include <memory>
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/Component.h"
+#include "engine/List.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Slider.h"
+#include "engine/Sprite.h"
+#include "engine/Text.h"
+
+class LevelController;
+
+// Every other component of level play reaches this one through Instance() and reads or writes its
+// fields. Each level, retry or next level is a fresh load of the scene, so run-time fields start at
+// their initial values every time; only the preference store carries over.
+class GameManager : public engine::Component {
+public:
+    static engine::Ref<GameManager> instance;
+    // The cached controller, else the first one in the loaded scenes (cached; may be none).
+    static GameManager* Instance();
+
+    engine::List<engine::Ref<engine::Object>> Player;  // character templates, index = "CurrentPlayer"
+    engine::Ref<engine::Object> CurrentPlayer;         // the spawned character
+    engine::Ref<engine::Object> Enemy;                 // the spawned enemy
+    engine::List<engine::Ref<engine::Object>> TotalEnemy;  // enemy templates: levels 0-6, 7 and above
+    engine::Ref<engine::Object> FadePanel;
+    engine::Ref<engine::Object> PlayerControls;
+    engine::Ref<engine::Object> Fail_Panel;
+    engine::Ref<engine::Object> InvinciblePanel;
+    engine::Ref<engine::Object> Win_Panel;
+    engine::Ref<engine::Object> nextButton;
+    engine::Ref<engine::Object> PausePanel;
+    engine::Ref<engine::Text> FailedTextGameobject;
+    engine::List<std::string> FailedText;
+    engine::Ref<engine::Text> WinTextGameobject;
+    engine::List<std::string> WinText;
+    engine::List<engine::Ref<engine::Text>> TipsTextGameobject;  // 0: win panel's tip, 1: fail panel's
+    engine::List<std::string> TipsText;
+    engine::Ref<engine::Object> failMenuRetryPar;
+    engine::Ref<engine::Slider> soundSlider;
+    engine::Ref<engine::Slider> musicSlider;
+    // Each quality button's two looks: entry 0 not chosen, entry 1 chosen.
+    engine::List<engine::Ref<engine::Object>> lowQuality;
+    engine::List<engine::Ref<engine::Object>> mediumQuality;
+    engine::List<engine::Ref<engine::Object>> highQuality;
+    engine::List<engine::Ref<engine::Object>> Levels;  // level roots, index = level number
+    int currentLevel = 0;
+    bool startCutscene = false;  // true once the enemy's intro run is over or skipped
+    engine::Ref<engine::Object> FailCutscene;
+    engine::List<engine::Ref<engine::Object>> FailEnemy;
+    engine::List<engine::Ref<engine::Object>> FailPlayer;
+    bool playCutscene = true;    // whether the enemy runs its intro
+    bool selectedLevel = false;  // keeps currentLevel at its scene value
+    engine::Ref<engine::Object> ScaryPicture;
+    engine::List<std::shared_ptr<const engine::Sprite>> ScaryImages;
+    engine::Ref<engine::Object> StoryCutscene;  // the story intro's object
+    bool win = false;
+    bool takeDamage = true;
+    engine::Ref<engine::Object> tutorialMoveAroundHand;
+    engine::Ref<engine::Object> SprintButton;
+    engine::Ref<engine::Object> jumpButton;
+    engine::Ref<engine::Object> moveTouchArea;
+    engine::Ref<engine::Object> handTutorialjump;
+    engine::Ref<engine::Object> handTutorialSprint;
+    engine::Ref<engine::Camera> cameraCanvasOverlay;
+    bool Invincible = false;
+    engine::Ref<engine::Object> SkipLevelBtn;
+
+    // The level start.
+    void onCreate() override;
+    // The volume sliders take the stored volumes.
+    void onFirstFrame() override;
+    // The tutorial's hint checks while the tutorial is pending.
+    void onFrame() override;
+
+    // Spawns the character and the enemy for the current level and places the fail cutscene.
+    void setLevel();
+    // Stores and applies a graphics quality (0 low, 1 medium, 2 high).
+    void QualityManager(int index);
+    // The enemy's intro end asks for the tutorial's first hint.
+    void OnStartTutorial();
+
+    // The LevelController on Levels[currentLevel]; a missing one is a scene-data error.
+    LevelController& currentLevelController() const;
+
+private:
+    engine::Routine StartTutorial();
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Lookups of level play that treat a missing component or child as a scene-data error.
+
+#include <string>
+
+#include "engine/Object.h"
+#include "engine/Reflect.h"
+#include "engine/SceneDataError.h"
+
+namespace level {
+
+// The component of type T on `object`; scene data that lacks it ends the current step with an error.
+template <class T>
+T& componentOn(const engine::Object& object) {
+    if (T* found = object.get<T>()) return *found;
+    throw engine::SceneDataError(object.path() + " has no " + engine::classOf<T>().name + " component");
+}
+
+// The first child of `object` in child order; a childless object is a scene-data error.
+inline engine::Object& firstChild(const engine::Object& object) {
+    if (object.children().empty()) throw engine::SceneDataError(object.path() + " has no child");
+    return *object.children().front();
+}
+
+}  // namespace level

@@ -1,0 +1,95 @@
+// The sound manager: default volumes, music, effects, and the volume of self-destroying objects.
+
+#include "game/level/SoundManager.h"
+
+#include "engine/Object.h"
+#include "engine/Prefs.h"
+#include "engine/Reflect.h"
+#include "engine/SelfDestruct.h"
+#include "engine/World.h"
+
+ENGINE_COMPONENT(SoundManager, "SoundManager") {
+    d.field("music", &SoundManager::music);
+    d.field("sound", &SoundManager::sound);
+    d.field("musicPlayer", &SoundManager::musicPlayer);
+    d.field("sfxPlayer", &SoundManager::sfxPlayer);
+    d.field("soundPlayer", &SoundManager::soundPlayer);
+    d.field("clips", &SoundManager::clips);
+    d.method("PlayBg", &SoundManager::PlayBg);
+    d.method("StopBg", &SoundManager::StopBg);
+    d.method("onClick", &SoundManager::onClick);
+    d.method("uiChange", &SoundManager::uiChange);
+}
+
+namespace {
+
+// A sound on an object that destroys itself after a delay (the player character's effects) plays at
+// the effects volume the player chose.
+[[maybe_unused]] const bool selfDestructVolume = [] {
+    engine::SelfDestruct::addCreateStep([](engine::SelfDestruct& self) {
+        if (auto* source = self.object().get<engine::AudioSource>())
+            source->volume = self.world().prefs().readFloat("sound");
+    });
+    return true;
+}();
+
+}  // namespace
+
+engine::Ref<SoundManager> SoundManager::instance;
+
+SoundManager* SoundManager::Instance() {
+    if (SoundManager* live = instance.get()) return live;
+    engine::World* world = engine::World::currentOrNull();
+    instance = world ? world->findFirst<SoundManager>() : nullptr;
+    return instance.get();
+}
+
+void SoundManager::onCreate() {
+    SoundManager* first = Instance();
+    if (first && first != this) {
+        // A scene holding a manager was loaded while one already runs: that one keeps serving the
+        // whole run, so this copy neither stores, nor stays, nor starts a second music.
+        setEnabled(false);
+        world().destroy(&object());
+        return;
+    }
+    engine::Prefs& prefs = world().prefs();
+    if (!prefs.contains("sound")) prefs.writeFloat("sound", sound);
+    if (!prefs.contains("music")) prefs.writeFloat("music", music);
+    world().keepAcrossScenes(&object());
+}
+
+void SoundManager::onFirstFrame() { PlayBg(); }
+
+void SoundManager::PlayBg() {
+    musicPlayer->volume = world().prefs().readFloat("music");
+    musicPlayer->play();
+}
+
+void SoundManager::StopBg() { musicPlayer->stop(); }
+
+void SoundManager::ChangeBgSound(std::shared_ptr<const engine::AudioClip> audioClip) {
+    musicPlayer->clip = std::move(audioClip);
+    musicPlayer->play();
+}
+
+void SoundManager::onClick() { soundPlayer->playOnce(clips[kClickClip], world().prefs().readFloat("sound")); }
+
+void SoundManager::uiChange() {
+    soundPlayer->playOnce(clips[kInterfaceChangeClip], world().prefs().readFloat("sound"));
+}
+
+void SoundManager::win_fail_Sound(std::shared_ptr<const engine::AudioClip> clip, float sound) {
+    if (world().prefs().readFloat("sound") > 0.0f) soundPlayer->playOnce(clip, sound);
+}
+
+void SoundManager::playSfx(engine::Ref<engine::AudioSource> audioSource, std::shared_ptr<const engine::AudioClip> clip,
+                           float delay) {
+    startRoutine(PlaySfx(audioSource, std::move(clip), delay), "PlaySfx");
+}
+
+engine::Routine SoundManager::PlaySfx(engine::Ref<engine::AudioSource> audioSource,
+                                      std::shared_ptr<const engine::AudioClip> clip, float _delay) {
+    co_await engine::waitSeconds(_delay);
+    audioSource->playOnce(clip, world().prefs().readFloat("sound"));
+}

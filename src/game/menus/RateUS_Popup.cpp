@@ -1,0 +1,41 @@
+// The rate-us prompt: one kept object that a counted check opens now and then until the player rated.
+
+#include "game/menus/RateUS_Popup.h"
+
+#include "engine/Prefs.h"
+#include "engine/Reflect.h"
+#include "engine/World.h"
+
+engine::Ref<RateUS_Popup> RateUS_Popup::instance;
+
+ENGINE_COMPONENT(RateUS_Popup, "RateUS_Popup") {
+    d.field("displayPopupAfter", &RateUS_Popup::displayPopupAfter);
+    d.field("popUp", &RateUS_Popup::popUp);
+    d.field("rateUScount", &RateUS_Popup::rateUScount);
+    d.method("CheckRateUS", &RateUS_Popup::CheckRateUS);
+    d.method("SetGameAsRated", &RateUS_Popup::SetGameAsRated);
+    d.method("btnNoClick", &RateUS_Popup::btnNoClick);
+}
+
+void RateUS_Popup::onCreate() {
+    if (!instance) {
+        instance = this;
+        world().keepAcrossScenes(&object());
+    } else if (instance.get() != this) {
+        // The copy that a scene brings again when it is loaded a second time.
+        world().destroy(&object());
+    }
+}
+
+bool RateUS_Popup::CheckRateUS() {
+    if (world().prefs().readInt(isRated) != 0) return false;
+    ++rateUScount;
+    if (rateUScount <= displayPopupAfter) return false;
+    rateUScount = 0;
+    popUp->setOwnActive(true);
+    return true;
+}
+
+void RateUS_Popup::SetGameAsRated() { world().prefs().writeInt(isRated, 1); }
+
+void RateUS_Popup::btnNoClick() { popUp->setOwnActive(false); }

@@ -1,0 +1,39 @@
+// Objects that destroy themselves: the delay runs in scaled time from the component's creation.
+
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/SelfDestruct.h"
+#include "engine/World.h"
+
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+TEST(SelfDestructTest, TheObjectAndItsChildrenGoOnceTheDelayHasPassedInScaledTime) {
+    engine::LogCapture log;
+    engine::World world;
+    world.loadSceneNow(engine::json::parse(R"({"objects": [
+      {"name": "Spark", "components": [{"type": "SelfDestruct"}]},
+      {"name": "Smoke", "components": [{"type": "SelfDestruct", "delay": 0.5}], "children": [{"name": "Puff"}]},
+      {"name": "Floor"}
+    ]})"), "Test");
+    engine::Scene* scene = world.activeScene();
+    world.step(kDt);
+    EXPECT_EQ(scene->findPath("/Spark"), nullptr);  // no delay: gone at the end of the first frame
+    ASSERT_NE(scene->findPath("/Smoke"), nullptr);
+
+    world.time().scale = 0.0;  // time standing still holds the delay
+    for (int i = 0; i < 120; ++i) world.step(kDt);
+    ASSERT_NE(scene->findPath("/Smoke/Puff"), nullptr);
+    world.time().scale = 1.0;
+    for (int i = 0; i < 25; ++i) world.step(kDt);
+    ASSERT_NE(scene->findPath("/Smoke"), nullptr);
+    for (int i = 0; i < 10; ++i) world.step(kDt);
+    EXPECT_EQ(scene->findPath("/Smoke"), nullptr);
+    EXPECT_NE(scene->findPath("/Floor"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,522 @@
+#!/usr/bin/env python3
+"""Writes the level scene (data/scenes/Gameplay.json) and the templates it uses (data/templates/).
+
+Every level is a house of square rooms on a grid. The enemy's path runs from the centre of the first
+room through the doorway in the middle of each shared wall to the centre of the next room, and ends at
+the front door of the last room, so consecutive waypoints are always in a straight line through an
+open doorway. Run it from anywhere: python3 tools/make_gameplay.py
+"""
+
+import json
+import math
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DATA = os.path.join(ROOT, "data")
+
+ROOM = 8.0          # inner width of a room
+WALL = 0.2          # wall thickness
+WALL_HEIGHT = 3.0
+DOOR = 1.6          # doorway width
+LEVEL_SPACING = 60.0  # level roots stand apart along x
+
+# The rooms of each level in path order, as grid cells (x, z); +x is east, +z is north. The path
+# length is two waypoints a room (its centre, and the doorway or front door that leads on).
+LEVELS = [
+    [(0, 0), (1, 0), (2, 0)],                                   # 0: three rooms in a row
+    [(0, 0), (1, 0), (1, 1), (0, 1)],                           # 1: four rooms round a corner
+    [(0, 0), (1, 0), (2, 0)],                                   # 2
+    [(0, 0), (-1, 0), (-2, 0)],                                 # 3: runs west (the level faces -90)
+    [(0, 0), (0, 1), (1, 1), (1, 0)],                           # 4
+    [(0, 0), (1, 0), (2, 0), (2, 1), (1, 1), (0, 1)],           # 5
+    [(0, 0), (1, 0), (2, 0), (3, 0)],                           # 6: runs east (the player faces 90)
+    [(0, 0), (1, 0), (2, 0), (3, 0), (4, 0)],                   # 7
+    [(0, 0), (1, 0), (2, 0), (2, 1), (1, 1), (0, 1), (0, 2), (1, 2), (2, 2)],  # 8
+    [(0, 0), (0, 1), (1, 1), (1, 0)],                           # 9
+]
+
+# The shortest path each level needs: the fail cutscene stands on one of its waypoints, and the
+# enemy's intro run ends on the advance to index 3.
+SHORTEST_PATH = [4, 4, 4, 5, 6, 10, 6, 8, 17, 7]
+
+FAILED_TEXT = ["He caught you!", "Too slow this time...", "Nowhere left to hide."]
+WIN_TEXT = ["You escaped!", "Out alive, for now.", "The door slams behind you!"]
+TIPS_TEXT = [
+    "Sprint when he gets close.",
+    "He never stops: keep moving.",
+    "Watch the floor for traps.",
+]
+
+CHARACTERS = ["PlayerBoy", "PlayerGirl", "PlayerGrandpa"]
+ENEMIES = [("EnemyWalker", "levels 0 to 6"), ("EnemyRunner", "levels 7 and above")]
+
+
+# --- small builders --------------------------------------------------------------------------------
+
+def r(v):
+    """Rounds a number for the file: no float noise in the diffs."""
+    v = round(float(v), 3)
+    return int(v) if v == int(v) else v
+
+
+def vec(*values):
+    return [r(v) for v in values]
+
+
+def obj(name, position=None, rotation=None, scale=None, active=None, tag=None, components=None,
+        children=None):
+    o = {"name": name}
+    if tag is not None:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    if position is not None:
+        o["position"] = vec(*position)
+    if rotation is not None and any(abs(a) > 1e-9 for a in rotation):
+        o["rotation"] = vec(*rotation)
+    if scale is not None:
+        o["scale"] = vec(*scale)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def box(name, position, size):
+    """A solid box (floor, wall, crate): a non-trigger box collider a window can draw."""
+    return obj(name, position=position, components=[{"type": "BoxCollider", "size": vec(*size)}])
+
+
+def yaw_to(frm, to):
+    """The yaw (degrees about the vertical axis) that turns +z from `frm` towards `to`."""
+    return math.degrees(math.atan2(to[0] - frm[0], to[2] - frm[2]))
+
+
+def look(frm, to):
+    """Euler angles (pitch down, yaw) that point a camera at `frm` towards `to`."""
+    dx, dy, dz = to[0] - frm[0], to[1] - frm[1], to[2] - frm[2]
+    return (math.degrees(math.atan2(-dy, math.hypot(dx, dz))), yaw_to(frm, to), 0.0)
+
+
+def camera(name, position, target, far_clip=60.0, active=None):
+    return obj(name, position=position, rotation=look(position, target), active=active,
+               components=[{"type": "Camera", "farClip": far_clip}])
+
+
+def add(a, b, scale=1.0):
+    return (a[0] + b[0] * scale, a[1] + b[1] * scale, a[2] + b[2] * scale)
+
+
+def ui(name, position=(0, 0), size=(100, 100), active=None, components=None, children=None):
+    comps = [{"type": "RectArea", "anchoredPosition": vec(*position), "size": vec(*size)}]
+    return obj(name, active=active, components=comps + (components or []), children=children)
+
+
+def image(color):
+    return {"type": "Image", "color": color}
+
+
+def text(value, size=36, color=(0.95, 0.95, 0.95, 1)):
+    return {"type": "Text", "text": value, "fontSize": size, "color": list(color)}
+
+
+def button(name, label, position, size=(320, 90), active=None, on_click=None, color=(0.35, 0.05, 0.05, 1)):
+    b = {"type": "Button"}
+    if on_click:
+        b["onClick"] = on_click
+    return ui(name, position, size, active=active, components=[image(list(color)), b],
+              children=[ui("Label", size=size, components=[text(label, 34)])])
+
+
+def bind(target, component, method, argument=None):
+    b = {"target": target, "component": component, "method": method}
+    if argument is not None:
+        b["argument"] = argument
+    return b
+
+
+# --- levels ----------------------------------------------------------------------------------------
+
+DIRS = {(1, 0): "East", (-1, 0): "West", (0, 1): "North", (0, -1): "South"}
+
+
+def cell_centre(c):
+    return (c[0] * ROOM, 0.0, c[1] * ROOM)
+
+
+def room_walls(openings):
+    """Walls of one room around its centre: a side with an opening is split around a doorway."""
+    parts = []
+    half = ROOM / 2 - WALL / 2
+    for d, side in DIRS.items():
+        centre = (d[0] * half, WALL_HEIGHT / 2, d[1] * half)
+        along_x = d[1] != 0  # a north or south wall runs along x
+        if d not in openings:
+            size = (ROOM, WALL_HEIGHT, WALL) if along_x else (WALL, WALL_HEIGHT, ROOM)
+            parts.append(box(side, centre, size))
+            continue
+        piece = (ROOM - DOOR) / 2
+        offset = DOOR / 2 + piece / 2
+        size = (piece, WALL_HEIGHT, WALL) if along_x else (WALL, WALL_HEIGHT, piece)
+        for label, sign in (("A", -1), ("B", 1)):
+            shift = (sign * offset, 0, 0) if along_x else (0, 0, sign * offset)
+            parts.append(box(side + label, add(centre, shift), size))
+    return parts
+
+
+def level(index, cells):
+    root = "/Level%d" % index
+    steps = [(b[0] - a[0], b[1] - a[1]) for a, b in zip(cells, cells[1:])]
+    assert all(s in DIRS for s in steps), "rooms of level %d must be neighbours" % index
+    assert len(set(cells)) == len(cells), "level %d visits a room twice" % index
+    exit_dir = steps[-1]
+    assert (cells[-1][0] + exit_dir[0], cells[-1][1] + exit_dir[1]) not in cells
+
+    # The path: room centre, doorway, room centre, ..., front door.
+    points = [cell_centre(cells[0])]
+    for c, s in zip(cells[1:], steps):
+        prev = points[-1]
+        points.append(add(prev, (s[0], 0, s[1]), ROOM / 2))
+        points.append(cell_centre(c))
+    front_door = add(points[-1], (exit_dir[0], 0, exit_dir[1]), ROOM / 2)
+    points.append(front_door)
+    assert len(points) >= SHORTEST_PATH[index]
+    # Consecutive points share an axis: each move is straight along x or z through a doorway.
+    for a, b in zip(points, points[1:]):
+        assert (a[0] == b[0]) != (a[2] == b[2])
+
+    waypoints = []
+    for i, p in enumerate(points):
+        rot = (0, yaw_to(p, points[i + 1]), 0) if i == 0 else None
+        waypoints.append(obj("WP%d" % i, position=p, rotation=rot))
+
+    rooms = []
+    for i, c in enumerate(cells):
+        openings = set()
+        if i > 0:
+            openings.add((-steps[i - 1][0], -steps[i - 1][1]))
+        if i < len(steps):
+            openings.add(steps[i])
+        else:
+            openings.add(exit_dir)
+        parts = [box("Floor", (0, -0.1, 0), (ROOM, 0.2, ROOM))] + room_walls(openings)
+        rooms.append(obj("Room%d" % i, position=cell_centre(c), children=parts))
+
+    # A porch outside the front door, where the end cutscene plays.
+    out = (exit_dir[0], 0, exit_dir[1])
+    porch_centre = add(front_door, out, ROOM / 4)
+    porch_size = (ROOM / 2, 0.2, ROOM) if exit_dir[0] else (ROOM, 0.2, ROOM / 2)
+    rooms.append(box("Porch", add(porch_centre, (0, -0.1, 0)), porch_size))
+
+    # The player starts in the second room, ahead of the enemy on the way on.
+    second, onward = cells[1], steps[1] if len(steps) > 1 else exit_dir
+    spawn = add(cell_centre(second), (onward[0], 0, onward[1]), 2.0)
+    spawn_point = obj("PlayerSpawnPoint", position=spawn, rotation=(0, yaw_to((0, 0, 0), (onward[0], 0, onward[1])), 0))
+
+    # The start cutscene watches the enemy's intro run (waypoints 0 to 2) from a corner of room 0.
+    first_dir = (steps[0][0], 0, steps[0][1])
+    side = (-first_dir[2], 0, first_dir[0])
+    eye = add(add(add(points[0], first_dir, -ROOM / 2 + 1.0), side, ROOM / 2 - 1.0), (0, 2.6, 0), 1.0)
+    start_cutscene = obj("StartCutscene", active=False if index == 0 else None,
+                         children=[camera("Camera", eye, add(points[1], (0, 1.0, 0)))])
+
+    # The end cutscene looks back at the front door from the porch; its first child is where the
+    # enemy stares after the player who got away.
+    end_side = (-out[2], 0, out[0])
+    end_eye = add(add(front_door, out, ROOM / 2 - 0.5), add(end_side, (0, 1.8, 0)), 1.0)
+    end_cutscene = obj("EndCutscene", active=False, children=[
+        obj("EscapePoint", position=add(front_door, out, 6.0)),
+        camera("Camera", add(end_eye, end_side, 1.0), add(front_door, (0, 1.0, 0))),
+    ])
+
+    # Crates in the room corners, clear of the path that runs along the rooms' middle lines.
+    hurdles = []
+    for i, c in enumerate(cells[2:], start=2):
+        corner = ((1 if i % 2 else -1) * (ROOM / 2 - 1.0), 0.4, (ROOM / 2 - 1.0))
+        hurdles.append(box("Crate%d" % i, add(cell_centre(c), corner), (0.8, 0.8, 0.8)))
+
+    controller = {
+        "type": "LevelController",
+        "playerSpawnPoint": root + "/PlayerSpawnPoint",
+        "StartCutscene": root + "/StartCutscene",
+        "EndCutscene": root + "/EndCutscene",
+        "Waypoints": root + "/Waypoints",
+        "HurdlesParent": root + "/Hurdles",
+    }
+    node = obj("Level%d" % index, position=(index * LEVEL_SPACING, 0, 0), active=False,
+               components=[controller], children=[
+                   spawn_point, start_cutscene, end_cutscene,
+                   obj("Waypoints", children=waypoints),
+                   obj("Hurdles", children=hurdles),
+                   obj("House", children=rooms),
+               ])
+    world_points = [add(p, (index * LEVEL_SPACING, 0, 0)) for p in points]
+    return node, world_points
+
+
+# --- the fail cutscene, the story intro and the interface --------------------------------------------
+
+def fail_cutscene(position):
+    models = []
+    for i, (name, _) in enumerate(ENEMIES):
+        models.append(obj("Enemy%d" % i, position=(0, 0.2, 0.9), rotation=(0, 180, 0), active=False, components=[
+            {"type": "Animator", "initialState": "Attack"},
+            {"type": "CapsuleCollider", "radius": 0.45, "height": 2.1, "center": [0, 1.05, 0]},
+        ]))
+    for i, name in enumerate(CHARACTERS):
+        models.append(obj("Player%d" % i, position=(0, 0.2, -0.6), active=False, components=[
+            {"type": "Animator", "initialState": "Dying"},
+            {"type": "CapsuleCollider", "radius": 0.35, "height": 1.7, "center": [0, 0.85, 0]},
+        ]))
+    cam = camera("Camera", (2.2, 1.9, 1.6), (0, 1.0, 0.1))
+    return obj("FailCutscene", position=position, active=False, children=[cam] + models)
+
+
+def story_intro():
+    def events(*pairs):
+        return [{"time": t, "method": m} for t, m in pairs]
+
+    clip = {"name": "Intro", "length": 11.0, "events": events(
+        (0.5, "PlayWalk"), (3.5, "PlayIdle"), (4.5, "PlayYelling"), (6.0, "PlayStab"),
+        (7.5, "PlayRun"), (10.5, "StartGame"))}
+    character = obj("Character", position=(0, 0, -3), components=[
+        {"type": "Animator", "initialState": "Idle", "transitions": [
+            {"trigger": "walk", "state": "Walk"}, {"trigger": "idle", "state": "Idle"},
+            {"trigger": "stab", "state": "Stab"}, {"trigger": "run", "state": "Run"}]},
+        {"type": "CapsuleCollider", "radius": 0.35, "height": 1.7, "center": [0, 0.85, 0]},
+    ])
+    enemy = obj("Enemy", position=(0, 0, 4), rotation=(0, 180, 0), components=[
+        {"type": "Animator", "initialState": "Idle", "transitions": [
+            {"trigger": "yelling", "state": "Yelling"}, {"trigger": "run", "state": "Run"}]},
+        {"type": "CapsuleCollider", "radius": 0.45, "height": 2.1, "center": [0, 1.05, 0]},
+    ])
+    return obj("StoryIntro", position=(-40, 0, 0), active=False, components=[
+        {"type": "StoryCutscene", "Character": "/StoryIntro/Character", "Enemy": "/StoryIntro/Enemy"},
+        {"type": "Animator", "clips": [clip], "playOnStart": "Intro"},
+    ], children=[
+        box("Ground", (0, -0.1, 0), (12, 0.2, 16)),
+        camera("Camera", (5, 2.5, -6), (0, 1, 0.5)),
+        character, enemy,
+    ])
+
+
+def interface():
+    dark = [0.02, 0.02, 0.03, 0.92]
+    gm = "/GameManager"
+    controls = ui("PlayerControls", size=(1920, 1080), active=False, children=[
+        ui("MoveTouchArea", (-560, -260), (700, 500), components=[image([1, 1, 1, 0.05])]),
+        ui("MoveAroundHand", (-560, -260), (160, 160), active=False, components=[image([1, 1, 1, 0.8])]),
+        button("SprintButton", "Sprint", (760, -200), (200, 200)),
+        button("JumpButton", "Jump", (760, -420), (200, 200)),
+        ui("SprintHand", (640, -140), (140, 140), active=False, components=[image([1, 1, 1, 0.8])]),
+        ui("JumpHand", (640, -360), (140, 140), active=False, components=[image([1, 1, 1, 0.8])]),
+        button("PauseButton", "II", (860, 460), (120, 120)),
+    ])
+
+    def quality(name, label, x, index):
+        return ui(name, (x, -120), (260, 90), components=[
+            {"type": "Button", "onClick": [bind(gm, "GameManager", "QualityManager", index)]}],
+            children=[
+                ui("NotChosen", size=(260, 90), components=[image([0.25, 0.25, 0.28, 1])],
+                   children=[ui("Label", size=(260, 90), components=[text(label, 32)])]),
+                ui("Chosen", size=(260, 90), active=False, components=[image([0.7, 0.1, 0.1, 1])],
+                   children=[ui("Label", size=(260, 90), components=[text(label, 32)])]),
+            ])
+
+    def slider(name, label, y):
+        return ui(name, (80, y), (600, 40), components=[{"type": "Slider", "value": 1.0}],
+                  children=[ui("Label", (-480, 0), (300, 60), components=[text(label, 32)])])
+
+    pause = ui("PausePanel", size=(1920, 1080), active=False, components=[image(dark)], children=[
+        ui("Title", (0, 380), (800, 100), components=[text("Paused", 64)]),
+        ui("Settings", (0, 60), (1200, 500), children=[
+            slider("MusicSlider", "Music", 180),
+            slider("SoundSlider", "Sound", 80),
+            quality("LowQuality", "Low", -300, 0),
+            quality("MediumQuality", "Medium", 0, 1),
+            quality("HighQuality", "High", 300, 2),
+        ]),
+        button("ResumeButton", "Resume", (0, -300)),
+        button("MenuButton", "Menu", (0, -420)),
+    ])
+    win = ui("Win_Panel", size=(1920, 1080), active=False, components=[image(dark)], children=[
+        ui("Title", (0, 360), (900, 120), components=[text("Level complete", 72)]),
+        ui("Message", (0, 200), (1200, 90), components=[text(WIN_TEXT[0], 48)]),
+        ui("Tip", (0, 80), (1200, 70), components=[text(TIPS_TEXT[0], 32, (0.8, 0.8, 0.6, 1))]),
+        button("NextButton", "Next", (0, -140)),
+        button("ReplayButton", "Replay", (-360, -280)),
+        button("MenuButton", "Menu", (360, -280)),
+    ])
+    fail = ui("Fail_Panel", size=(1920, 1080), active=False, components=[image(dark)], children=[
+        ui("Title", (0, 360), (900, 120), components=[text("Caught", 72, (0.9, 0.2, 0.2, 1))]),
+        ui("Message", (0, 200), (1200, 90), components=[text(FAILED_TEXT[0], 48)]),
+        ui("Tip", (0, 80), (1200, 70), components=[text(TIPS_TEXT[0], 32, (0.8, 0.8, 0.6, 1))]),
+        ui("RetryAndMenu", (0, -220), (900, 200), active=False, children=[
+            button("RetryButton", "Retry", (-220, 0)),
+            button("MenuButton", "Menu", (220, 0)),
+        ]),
+    ])
+    invincible = ui("InvinciblePanel", size=(1920, 1080), active=False, components=[image(dark)], children=[
+        ui("Offer", (0, 200), (1200, 120), components=[text("Play this level invincible?", 56)]),
+        button("WatchButton", "Watch ad", (0, -40)),
+        button("NoThanksButton", "No thanks", (0, -180), color=(0.2, 0.2, 0.22, 1)),
+    ])
+    loading = ui("LoadingBar", (0, -420), (1200, 40), components=[
+        {"type": "Loading", "loadingBar": "/UI/LoadingBar/Fill", "LoadingCounter": "/UI/LoadingBar/Counter"},
+    ], children=[
+        ui("Fill", size=(1200, 40), components=[{"type": "Image", "color": [0.55, 0.05, 0.05, 1], "fillAmount": 0}]),
+        ui("Counter", (0, 60), (300, 50), components=[text("0 %", 36, (0.9, 0.9, 0.9, 1))]),
+    ])
+    return obj("UI", components=[{"type": "Canvas"}], children=[
+        controls,
+        button("SkipLevelButton", "Skip level", (760, 300), (300, 100), active=False),
+        pause, win, fail, invincible,
+        ui("ScaryPicture", size=(1920, 1080), active=False, components=[image([1, 1, 1, 1])]),
+        ui("FadePanel", size=(1920, 1080), active=False, components=[image([0, 0, 0, 1])]),
+        loading,
+    ])
+
+
+def game_manager():
+    u = "/UI"
+    settings = u + "/PausePanel/Settings"
+
+    def looks(name):
+        return [settings + "/" + name + "/NotChosen", settings + "/" + name + "/Chosen"]
+
+    return obj("GameManager", components=[{
+        "type": "GameManager",
+        "Player": [{"template": "templates/%s.json" % n} for n in CHARACTERS],
+        "TotalEnemy": [{"template": "templates/%s.json" % n} for n, _ in ENEMIES],
+        "FadePanel": u + "/FadePanel",
+        "PlayerControls": u + "/PlayerControls",
+        "Fail_Panel": u + "/Fail_Panel",
+        "InvinciblePanel": u + "/InvinciblePanel",
+        "Win_Panel": u + "/Win_Panel",
+        "nextButton": u + "/Win_Panel/NextButton",
+        "PausePanel": u + "/PausePanel",
+        "FailedTextGameobject": u + "/Fail_Panel/Message",
+        "FailedText": FAILED_TEXT,
+        "WinTextGameobject": u + "/Win_Panel/Message",
+        "WinText": WIN_TEXT,
+        "TipsTextGameobject": [u + "/Win_Panel/Tip", u + "/Fail_Panel/Tip"],
+        "TipsText": TIPS_TEXT,
+        "failMenuRetryPar": u + "/Fail_Panel/RetryAndMenu",
+        "soundSlider": settings + "/SoundSlider",
+        "musicSlider": settings + "/MusicSlider",
+        "lowQuality": looks("LowQuality"),
+        "mediumQuality": looks("MediumQuality"),
+        "highQuality": looks("HighQuality"),
+        "Levels": ["/Level%d" % i for i in range(len(LEVELS))],
+        "currentLevel": 0,
+        "FailCutscene": "/FailCutscene",
+        "FailEnemy": ["/FailCutscene/Enemy%d" % i for i in range(len(ENEMIES))],
+        "FailPlayer": ["/FailCutscene/Player%d" % i for i in range(len(CHARACTERS))],
+        "playCutscene": True,
+        "selectedLevel": False,
+        "ScaryPicture": u + "/ScaryPicture",
+        "StoryCutscene": "/StoryIntro",
+        "tutorialMoveAroundHand": u + "/PlayerControls/MoveAroundHand",
+        "SprintButton": u + "/PlayerControls/SprintButton",
+        "jumpButton": u + "/PlayerControls/JumpButton",
+        "moveTouchArea": u + "/PlayerControls/MoveTouchArea",
+        "handTutorialjump": u + "/PlayerControls/JumpHand",
+        "handTutorialSprint": u + "/PlayerControls/SprintHand",
+        "cameraCanvasOverlay": "/OverlayCamera",
+        "SkipLevelBtn": u + "/SkipLevelButton",
+    }])
+
+
+# --- templates -------------------------------------------------------------------------------------
+
+def character_template(name):
+    p = "/" + name
+    return {"object": obj(name, tag="Player", active=False, components=[
+        {"type": "Character", "walkSpeed": 2.0, "runSpeed": 4.0, "sprintSpeed": 6.0},
+        {"type": "CapsuleCollider", "radius": 0.35, "height": 1.7, "center": [0, 0.85, 0]},
+        {"type": "PlayerController",
+         "Camera": p + "/CameraRig",
+         "DeathSpawnPoint": p + "/DeathSpawnPoint",
+         "DeathEffect": {"template": "templates/DeathEffect.json"},
+         "frontCamera": p + "/CameraRig/FrontCamera",
+         "backCamera": p + "/CameraRig/BackCamera",
+         "SimpleMesh": p + "/SimpleMesh",
+         "InvincibleMesh": p + "/InvincibleMesh",
+         "InvincibleObj": p + "/InvincibleObj"},
+    ], children=[
+        obj("CameraRig", children=[
+            camera("BackCamera", (0, 2.3, -3.2), (0, 1.2, 1.5), far_clip=15),
+            camera("FrontCamera", (0, 1.9, 2.6), (0, 1.0, -2.0), far_clip=25),
+        ]),
+        obj("DeathSpawnPoint", position=(0, 0.9, 0)),
+        obj("SimpleMesh", components=[{"type": "Animator", "initialState": "Idle"}]),
+        obj("InvincibleMesh", active=False, components=[{"type": "Animator", "initialState": "Idle"}]),
+        obj("InvincibleObj", position=(0, 1.0, 0), active=False),
+    ])}
+
+
+def enemy_template(name):
+    return {"object": obj(name, tag="Enemy", active=False, components=[
+        {"type": "AI_Controller", "waypointRadius": 1.0},
+        {"type": "NavAgent", "speed": 2.0},
+        {"type": "Animator", "initialState": "Idle", "transitions": [
+            {"trigger": "run", "state": "Run"}, {"trigger": "idle", "state": "Idle"},
+            {"trigger": "attack", "state": "Attack"}]},
+        # The catch: a character entering this trigger is caught.
+        {"type": "CapsuleCollider", "isTrigger": True, "radius": 0.5, "height": 2.1, "center": [0, 1.05, 0]},
+    ])}
+
+
+def death_effect_template():
+    # A burst where the character fell; it has no behaviour of its own and is destroyed after a while.
+    return {"object": obj("DeathEffect", children=[obj("Burst", position=(0, 0.6, 0), scale=(0.6, 0.6, 0.6))])}
+
+
+# --- output ----------------------------------------------------------------------------------------
+
+def dumps(value, indent=0, width=110):
+    """JSON with one object per line where it fits, so the file is compact and its diffs read well."""
+    flat = json.dumps(value, ensure_ascii=False)
+    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
+        return flat
+    pad, inner = " " * indent, " " * (indent + 2)
+    if isinstance(value, list):
+        items = [inner + dumps(v, indent + 2, width) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+    items = [inner + json.dumps(k) + ": " + dumps(v, indent + 2, width).lstrip() for k, v in value.items()]
+    return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+
+
+def write(path, document):
+    full = os.path.join(DATA, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(dumps(document) + "\n")
+
+
+def main():
+    levels, paths = [], []
+    for i, cells in enumerate(LEVELS):
+        node, points = level(i, cells)
+        levels.append(node)
+        paths.append(points)
+    # Level 0 leaves the fail cutscene where the scene puts it: in its second room, lowered like the
+    # others.
+    stage = add(paths[0][2], (0, -0.2, 0))
+    scene = {"objects": [
+        game_manager(),
+        obj("OverlayCamera", components=[{"type": "Camera", "farClip": 100}]),
+        story_intro(),
+        fail_cutscene(stage),
+    ] + levels + [interface()]}
+    write("scenes/Gameplay.json", scene)
+    for name in CHARACTERS:
+        write("templates/%s.json" % name, character_template(name))
+    for name, _ in ENEMIES:
+        write("templates/%s.json" % name, enemy_template(name))
+    write("templates/DeathEffect.json", death_effect_template())
+
+
+if __name__ == "__main__":
+    main()
