@@ -4,7 +4,10 @@
 Every level is a house of square rooms on a grid. The enemy's path runs from the centre of the first
 room through the doorway in the middle of each shared wall to the centre of the next room, and ends at
 the front door of the last room, so consecutive waypoints are always in a straight line through an
-open doorway. Run it from anywhere: python3 tools/make_gameplay.py
+open doorway. Along that path stand the level's trigger volumes (scares, a light change, the win
+point on the porch and, on level 0, the tutorial's move and jump volumes); traps and fires stand in
+room corners under the level's hurdle parent, off the path. Run it from anywhere:
+python3 tools/make_gameplay.py
 """
 
 import json
@@ -233,8 +236,9 @@ def level(index, cells):
     # Crates in the room corners, clear of the path that runs along the rooms' middle lines.
     hurdles = []
     for i, c in enumerate(cells[2:], start=2):
-        corner = ((1 if i % 2 else -1) * (ROOM / 2 - 1.0), 0.4, (ROOM / 2 - 1.0))
+        corner = (crate_side(i) * (ROOM / 2 - 1.0), 0.4, (ROOM / 2 - 1.0))
         hurdles.append(box("Crate%d" % i, add(cell_centre(c), corner), (0.8, 0.8, 0.8)))
+    hurdles += hazards(index, cells)
 
     controller = {
         "type": "LevelController",
@@ -249,10 +253,197 @@ def level(index, cells):
                    spawn_point, start_cutscene, end_cutscene,
                    obj("Waypoints", children=waypoints),
                    obj("Hurdles", children=hurdles),
-                   obj("House", children=rooms),
-               ])
+                   obj("House", children=rooms + lamps(index, cells, out, front_door)),
+               ] + level_triggers(index, root, cells, points, spawn, out, front_door))
     world_points = [add(p, (index * LEVEL_SPACING, 0, 0)) for p in points]
     return node, world_points
+
+
+# --- level content: hazards, scares, lights, the win point and the tutorial volumes ------------------
+#
+# Everything that stands on the enemy's path (the scare, light, tutorial and win volumes) is a trigger
+# the player walks through; everything that harms (traps, fires) stands in a room corner, at least
+# 2.5 units off the rooms' middle lines, so the straight run along the path never touches it.
+
+SCARY_IMAGES = ["images/scary%d.png" % i for i in range(4)]  # written by tools/make_images.py
+SCARE_PROPS = ["RockingChair", "HangingDoll", "Wardrobe"]  # what an animator scare sets moving
+VOLUME_HEIGHT = 2.2
+
+
+def crate_side(room):
+    """The x side (+1 east, -1 west) of the corner that holds room `room`'s crate (it stands north)."""
+    return 1 if room % 2 else -1
+
+
+def trigger_box(size, center=None):
+    c = {"type": "BoxCollider", "isTrigger": True, "size": vec(*size)}
+    if center is not None:
+        c["center"] = vec(*center)
+    return c
+
+
+def detector(kind, **references):
+    d = {"type": "TriggerDetector", "Name": kind}
+    d.update(references)
+    return d
+
+
+def light(kind, intensity):
+    return {"type": "Light", "kind": kind, "intensity": intensity}
+
+
+def effect():
+    return {"type": "VisualEffect"}
+
+
+def path_at(points, t):
+    """The point at waypoint index t (fractions lie on the straight move between two waypoints) and
+    the unit direction of that move."""
+    i = min(int(math.floor(t)), len(points) - 2)
+    a, b = points[i], points[i + 1]
+    f = t - i
+    d = (b[0] - a[0], 0.0, b[2] - a[2])
+    n = math.hypot(d[0], d[2])
+    return add(a, d, f), (d[0] / n, 0.0, d[2] / n)
+
+
+def across(direction, width, height, depth):
+    """Box size of a volume `depth` long along `direction` (x or z) and `width` across it."""
+    return (depth, height, width) if abs(direction[0]) > 0.5 else (width, height, depth)
+
+
+def side_of(direction):
+    """The horizontal unit vector to the left of `direction`."""
+    return (-direction[2], 0.0, direction[0])
+
+
+def hazards(index, cells):
+    """Traps and fires of a level, all under its hurdle parent: the invincibility moves this parent's
+    descendants to the layer that no longer meets the player's."""
+    out = []
+    for k, c in enumerate(cells[2:], start=2):
+        s = crate_side(k)
+        trap_at = add(cell_centre(c), (-s * 2.5, 0.0, -2.5))
+        out.append(obj("Trap%d" % k, position=trap_at, components=[
+            trigger_box((1.4, 0.3, 1.4), (0, 0.15, 0)), detector("Fail")],
+            children=[obj("Spikes", position=(0, 0.05, 0))]))
+        if index >= 1 and k % 2 == 0:
+            fire_path = "/Level%d/Hurdles/Fire%d" % (index, k)
+            out.append(obj("Fire%d" % k, position=add(cell_centre(c), (s * 2.5, 0.0, -2.5)), components=[
+                {"type": "FlameControl", "capsuleCollider": fire_path},
+                # Off until the fire first flares up 1 s in; while it burns, touching it is a trap.
+                {"type": "CapsuleCollider", "enabled": False, "isTrigger": True, "radius": 0.5, "height": 1.8,
+                 "center": [0, 0.9, 0]},
+                detector("Fail"),
+            ], children=[
+                obj("Flames", position=(0, 0.3, 0), components=[effect()]),
+                obj("Embers", position=(0, 0.1, 0), components=[effect()]),
+            ]))
+    return out
+
+
+def lamps(index, cells, out, front_door):
+    """A flickering ceiling lamp in every room and a spot light over the front door."""
+    result = []
+    for k, c in enumerate(cells):
+        result.append(obj("Lamp%d" % k, position=add(cell_centre(c), (0, WALL_HEIGHT - 0.2, 0)), components=[
+            {"type": "Animator", "initialState": "Flicker"}, light("Point", 1.2)]))
+    result.append(obj("PorchLight", position=add(add(front_door, out, 0.6), (0, WALL_HEIGHT - 0.3, 0)),
+                      rotation=(90, 0, 0), components=[
+                          {"type": "Animator", "initialState": "Flicker"}, light("Spot", 2.0)]))
+    return result
+
+
+def scare_slots(cells):
+    """Waypoint indices along the path where scare volumes may stand: inside the rooms after the
+    spawn room, clear of the doorways (a doorway is an odd index, a room centre an even one)."""
+    slots = []
+    for k in range(2, len(cells)):
+        if len(cells) == 3:
+            slots += [2 * k - 0.4, 2 * k + 0.1, 2 * k + 0.6]
+        else:
+            slots += [2 * k - 0.5, 2 * k + 0.5]
+    return slots
+
+
+def scares(index, root, cells, points):
+    kinds = ["EnableAnimator", "EnableObject", "ScaryPicture"]
+    kinds = kinds[index % 3:] + kinds[:index % 3]
+    slots = scare_slots(cells)
+    count = min(len(slots), len(cells))  # three to nine scares: one a room, roughly
+    result = []
+    for j in range(count):
+        t = slots[int(j * len(slots) / count)]
+        kind = kinds[j % 3]
+        at, d = path_at(points, t)
+        left = side_of(d)
+        name = "Scare%d" % j
+        volume = obj(name, position=add(at, (0, VOLUME_HEIGHT / 2, 0)),
+                     components=[trigger_box(across(d, 2.4, VOLUME_HEIGHT, 1.0))])
+        if kind == "EnableAnimator":
+            # A piece of furniture by the wall starts to move.
+            prop = SCARE_PROPS[(index + j) % len(SCARE_PROPS)]
+            volume["components"].append(detector(kind, objectAnimator="%s/Scares/%s%s" % (root, name, prop)))
+            result += [volume, obj(name + prop, position=add(at, left, -3.2), components=[
+                {"type": "Animator", "enabled": False, "initialState": "Still",
+                 "transitions": [{"trigger": "scare", "state": "Scare"}]}])]
+        elif kind == "EnableObject" and index >= 2 and (index + j) % 2 == 0:
+            # A chandelier ahead of the player drops from the ceiling beside the path; where it lands
+            # a patch of floor marked "Ground" raises a cloud of dust from it. It falls as a body of its
+            # own (a character that takes no input), which walls hold but the player passes through.
+            ahead = add(add(at, d, 1.0), left, 1.4)
+            drop = "%s/Scares/%sChandelier" % (root, name)
+            volume["components"].append(detector(kind, jumpScareObject=drop))
+            result += [volume,
+                       obj(name + "Chandelier", position=add(ahead, (0, WALL_HEIGHT - 0.8, 0)), active=False,
+                           components=[
+                               {"type": "Character", "walkSpeed": 0, "runSpeed": 0, "sprintSpeed": 0},
+                               {"type": "CapsuleCollider", "radius": 0.3, "height": 0.6, "center": [0, 0.3, 0]},
+                               {"type": "CharacterInput", "moveInputLocked": True, "jumpSpeed": 0},
+                               {"type": "SmokeControl"},
+                               {"type": "VisualEffect", "loop": False, "duration": 3.0}]),
+                       obj(name + "DustFloor", tag="Ground", position=ahead,
+                           components=[trigger_box((1.6, 0.2, 1.6), (0, 0.1, 0))])]
+        elif kind == "EnableObject":
+            # A figure darts across the room just ahead of the player and is gone.
+            ahead = add(at, d, 1.0)
+            figure = "%s/Scares/%sFigure" % (root, name)
+            volume["components"].append(detector(kind, jumpScareObject=figure))
+            result += [volume,
+                       obj(name + "Figure", position=add(ahead, left, 2.8), active=False, components=[
+                           {"type": "JumpScareRunController", "Parent": figure,
+                            "target": "%s/Scares/%sFigureEnd" % (root, name), "speed": 6.0, "reach": 2.0},
+                           {"type": "Animator", "initialState": "Run"}]),
+                       obj(name + "FigureEnd", position=add(ahead, left, -2.8))]
+        else:
+            volume["components"].append(detector(kind))
+            result.append(volume)
+    return result
+
+
+def level_triggers(index, root, cells, points, spawn, out, front_door):
+    """The trigger volumes of a level root: the win point on the porch, the scares, the light change
+    at the spawn room's far doorway and, on level 0, the tutorial's volumes."""
+    _, d3 = path_at(points, 3.0)
+    light_paths = ["%s/House/Lamp%d" % (root, k) for k in range(2, len(cells))] + [root + "/House/PorchLight"]
+    result = [
+        obj("WinPoint", position=add(add(front_door, out, 1.0), (0, VOLUME_HEIGHT / 2, 0)), components=[
+            trigger_box(across(out, 2.4, VOLUME_HEIGHT, 1.2)), detector("WinPoint")]),
+        obj("Scares", children=scares(index, root, cells, points)),
+        obj("LightChange", position=add(points[3], (0, VOLUME_HEIGHT / 2, 0)), components=[
+            trigger_box(across(d3, 2.0, VOLUME_HEIGHT, 0.6)), detector("DisableAnimator", Light=light_paths)]),
+    ]
+    if index == 0:
+        # The move hint shows as the character appears at the spawn point; the jump hint once the
+        # player has left the spawn room.
+        jump_at, dj = path_at(points, 3.25)
+        result += [
+            obj("MoveAroundTutorial", position=add(spawn, (0, VOLUME_HEIGHT / 2, 0)), components=[
+                trigger_box((2.4, VOLUME_HEIGHT, 2.4)), detector("MoveAroundTutorial")]),
+            obj("JumpTutorial", tag="ActiveJumpBt", position=add(jump_at, (0, VOLUME_HEIGHT / 2, 0)),
+                components=[trigger_box(across(dj, 2.4, VOLUME_HEIGHT, 0.6))]),
+        ]
+    return result
 
 
 # --- the fail cutscene, the story intro and the interface --------------------------------------------
@@ -306,7 +497,11 @@ def interface():
     gm = "/GameManager"
     controls = ui("PlayerControls", size=(1920, 1080), active=False, children=[
         ui("MoveTouchArea", (-560, -260), (700, 500), components=[image([1, 1, 1, 0.05])]),
-        ui("MoveAroundHand", (-560, -260), (160, 160), active=False, components=[image([1, 1, 1, 0.8])]),
+        # The move hint: a hand over the move area. Touching it starts the tutorial's next step, the
+        # sprint hint (the hand shows only while the tutorial is pending).
+        ui("MoveAroundHand", (-560, -260), (160, 160), active=False, components=[
+            image([1, 1, 1, 0.8]),
+            {"type": "Button", "onClick": [bind(gm, "GameManager", "AfterCheckMoveAroundButtons")]}]),
         button("SprintButton", "Sprint", (760, -200), (200, 200)),
         button("JumpButton", "Jump", (760, -420), (200, 200)),
         ui("SprintHand", (640, -140), (140, 140), active=False, components=[image([1, 1, 1, 0.8])]),
@@ -416,6 +611,7 @@ def game_manager():
         "playCutscene": True,
         "selectedLevel": False,
         "ScaryPicture": u + "/ScaryPicture",
+        "ScaryImages": SCARY_IMAGES,
         "StoryCutscene": "/StoryIntro",
         "tutorialMoveAroundHand": u + "/PlayerControls/MoveAroundHand",
         "SprintButton": u + "/PlayerControls/SprintButton",
@@ -434,6 +630,8 @@ def character_template(name):
     p = "/" + name
     return {"object": obj(name, tag="Player", active=False, components=[
         {"type": "Character", "walkSpeed": 2.0, "runSpeed": 4.0, "sprintSpeed": 6.0},
+        # The touch controls move the character relative to the camera behind it.
+        {"type": "CharacterInput", "view": p + "/CameraRig/BackCamera", "jumpSpeed": 5.0, "gravity": 9.81},
         {"type": "CapsuleCollider", "radius": 0.35, "height": 1.7, "center": [0, 0.85, 0]},
         {"type": "PlayerController",
          "Camera": p + "/CameraRig",

@@ -24,6 +24,10 @@ struct ColliderShape {
     // Radius of a sphere around `center` that holds the whole shape: a cheap first rejection.
     float boundingRadius() const;
     bool overlaps(const ColliderShape& other) const;
+    // The shortest move that takes this shape, a sphere or a capsule, out of `other`: false when
+    // they do not reach into each other (touching is not enough) or when this shape is a box.
+    // Against a box whose inside holds part of the segment, the push is along one of the box's axes.
+    bool separation(const ColliderShape& other, glm::vec3& push) const;
 };
 
 }  // namespace engine

@@ -2,7 +2,11 @@
 
 #include "engine/Physics.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Body.h"
 #include "engine/Collider.h"
@@ -10,6 +14,7 @@
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Reflect.h"
+#include "engine/SceneBuilder.h"
 
 namespace engine {
 
@@ -31,6 +36,18 @@ void tell(Object& object, Collider& other) {
     listeners.reserve(object.components().size());
     for (const auto& c : object.components()) listeners.push_back(c.get());
     for (Component* c : listeners) guardedCall(c, "onTriggerEnter", [&] { c->onTriggerEnter(other); });
+}
+
+bool hasBody(const Object& object) {
+    for (const auto& c : object.components())
+        if (dynamic_cast<const Body*>(c.get())) return true;
+    return false;
+}
+
+bool within(const Object& object, const Object& root) {
+    for (const Object* o = &object; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
 }
 
 }  // namespace
@@ -71,6 +88,102 @@ void Physics::setLayersCollide(int a, int b, bool collide) {
 bool Physics::layersCollide(int a, int b) const {
     if (!validLayer(a) || !validLayer(b)) return true;
     return (masks_[a] >> b) & 1u;
+}
+
+void Physics::loadLayerTable(const std::filesystem::path& file) {
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) return;
+    const std::string where = file.string();
+    auto refuse = [&](const std::string& why) { throw SceneFileError(where + ": " + why); };
+
+    std::ifstream in(file, std::ios::binary);
+    if (!in) refuse("cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::exception& e) {
+        refuse(std::string("not valid JSON: ") + e.what());
+    }
+    if (!document.is_object()) refuse("expected {\"layerNames\": {...}, \"ignore\": [[a, b], ...]}");
+    for (const auto& [key, value] : document.items())
+        if (key != "layerNames" && key != "ignore") refuse("unknown key \"" + key + "\"");
+
+    std::array<std::string, 32> names;
+    if (document.contains("layerNames")) {
+        const auto& given = document["layerNames"];
+        if (!given.is_object()) refuse("layerNames: expected an object of layer numbers to names");
+        for (const auto& [key, value] : given.items()) {
+            std::size_t used = 0;
+            int layer = -1;
+            try {
+                layer = std::stoi(key, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != key.size() || !validLayer(layer))
+                refuse("layerNames: \"" + key + "\" is not a layer number 0..31");
+            if (!value.is_string() || value.get<std::string>().empty())
+                refuse("layerNames[\"" + key + "\"]: expected a name");
+            names[layer] = value.get<std::string>();
+        }
+    }
+    auto layerOf = [&](const nlohmann::json& v, const std::string& at) {
+        if (v.is_number_integer()) {
+            long long n = v.get<long long>();
+            if (n < 0 || n > 31) refuse(at + ": layer " + std::to_string(n) + " is not within 0..31");
+            return static_cast<int>(n);
+        }
+        if (v.is_string()) {
+            for (int i = 0; i < 32; ++i)
+                if (names[i] == v.get<std::string>()) return i;
+            refuse(at + ": no layer is named \"" + v.get<std::string>() + "\"");
+        }
+        refuse(at + ": expected a layer number or name, found " + v.type_name());
+        return -1;
+    };
+    std::array<std::uint32_t, 32> masks;
+    masks.fill(~0u);
+    if (document.contains("ignore")) {
+        const auto& pairs = document["ignore"];
+        if (!pairs.is_array()) refuse("ignore: expected a list of layer pairs");
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const std::string at = "ignore[" + std::to_string(i) + "]";
+            if (!pairs[i].is_array() || pairs[i].size() != 2) refuse(at + ": expected a pair [a, b]");
+            int a = layerOf(pairs[i][0], at), b = layerOf(pairs[i][1], at);
+            masks[a] &= ~(1u << b);
+            masks[b] &= ~(1u << a);
+        }
+    }
+    masks_ = masks;
+    layerNames_ = names;
+}
+
+std::string Physics::layerName(int layer) const { return validLayer(layer) ? layerNames_[layer] : std::string(); }
+
+int Physics::layerNamed(const std::string& name) const {
+    if (name.empty()) return -1;
+    for (int i = 0; i < 32; ++i)
+        if (layerNames_[i] == name) return i;
+    return -1;
+}
+
+void Physics::findBlockers(const Object& mover, const glm::vec3& center, float radius,
+                           std::vector<ColliderShape>& out) const {
+    out.clear();
+    for (Collider* c : colliders_) {
+        if (c->isTrigger || !takesPart(*c)) continue;
+        const Object& owner = c->object();
+        if (!layersCollide(mover.layer, owner.layer)) continue;
+        ColliderShape shape = c->worldShape();
+        float reach = radius + shape.boundingRadius();
+        glm::vec3 gap = shape.center - center;
+        if (glm::dot(gap, gap) > reach * reach) continue;
+        // The cheap tests come first: only colliders near the mover pay for these walks.
+        if (within(owner, mover) || hasBody(owner)) continue;
+        out.push_back(shape);
+    }
 }
 
 void Physics::addCollider(Collider& collider) { addTo(colliders_, collider); }

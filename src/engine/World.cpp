@@ -476,6 +476,8 @@ void World::loadBuildList() {
         }
     }
     buildList_ = std::move(list);
+    // The layer table lives beside the build list, so whatever starts the game from its data has both.
+    physics_->loadLayerTable(options_.dataDir / "physics.json");
 }
 
 int World::buildIndexOf(const std::string& name) const {

@@ -96,7 +96,8 @@ public:
                                       std::shared_ptr<const void> (*load)(const std::string&, const std::string&));
 
     // --- scenes --------------------------------------------------------------------------------
-    // Reads data/build.json: {"scenes": [{"name": "...", "file": "scenes/X.json"}, ...]}.
+    // Reads data/build.json: {"scenes": [{"name": "...", "file": "scenes/X.json"}, ...]}, and the
+    // physics layer table from data/physics.json when there is one (Physics::loadLayerTable).
     void loadBuildList();
     void setBuildList(std::vector<BuildEntry> list) { buildList_ = std::move(list); }
     const std::vector<BuildEntry>& buildList() const { return buildList_; }

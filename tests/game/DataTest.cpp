@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,17 +15,25 @@
 #include "engine/BoxCollider.h"
 #include "engine/CapsuleCollider.h"
 #include "engine/Character.h"
+#include "engine/CharacterInput.h"
+#include "engine/Light.h"
 #include "engine/ColliderShape.h"
 #include "engine/Log.h"
 #include "engine/NavAgent.h"
 #include "engine/Object.h"
+#include "engine/Physics.h"
+#include "engine/VisualEffect.h"
 #include "engine/Prefs.h"
 #include "engine/SceneBuilder.h"
 #include "engine/World.h"
 #include "game/level/AI_Controller.h"
+#include "game/level/FlameControl.h"
 #include "game/level/GameManager.h"
+#include "game/level/JumpScareRunController.h"
 #include "game/level/LevelController.h"
 #include "game/level/PlayerController.h"
+#include "game/level/SmokeControl.h"
+#include "game/level/TriggerDetector.h"
 
 using engine::Object;
 using engine::World;
@@ -46,11 +56,35 @@ void stepFor(World& world, double seconds) {
     for (int i = 0, n = static_cast<int>(seconds / kDt); i < n; ++i) world.step(kDt);
 }
 
+// The solid boxes under `o` (walls, floors, crates); trigger volumes block nothing.
 void collectBoxes(Object& o, std::vector<const engine::BoxCollider*>& out) {
     for (const auto& c : o.components())
-        if (auto* box = dynamic_cast<const engine::BoxCollider*>(c.get())) out.push_back(box);
+        if (auto* box = dynamic_cast<const engine::BoxCollider*>(c.get()); box && !box->isTrigger) out.push_back(box);
     for (Object* child : o.children()) collectBoxes(*child, out);
 }
+
+// Every component of type T under `o`, its own included, on active and hidden objects alike.
+template <class T>
+void collect(Object& o, std::vector<T*>& out) {
+    for (const auto& c : o.components())
+        if (auto* found = dynamic_cast<T*>(c.get())) out.push_back(found);
+    for (Object* child : o.children()) collect(*child, out);
+}
+
+bool isUnder(const Object& o, const Object& ancestor) {
+    for (const Object* at = &o; at; at = at->parent())
+        if (at == &ancestor) return true;
+    return false;
+}
+
+// The trigger collider of a volume's object; null when it has none.
+const engine::Collider* triggerOf(const Object& o) {
+    for (const auto& c : o.components())
+        if (auto* collider = dynamic_cast<const engine::Collider*>(c.get()); collider && collider->isTrigger) return collider;
+    return nullptr;
+}
+
+using Kind = std::remove_cvref_t<decltype(std::declval<TriggerDetector&>().Name)>;
 
 // The level scene, loaded and past its first frame, at the stored level with the intro seen.
 class LevelSceneTest : public ::testing::Test {
@@ -223,5 +257,149 @@ TEST_F(LevelSceneTest, LevelDataKeepsTheLimitsOfLevelPlay) {
     EXPECT_FALSE(gm->WinText.empty());
     EXPECT_FALSE(gm->TipsText.empty());
     EXPECT_EQ(gm->TipsTextGameobject.length(), 2);
+    EXPECT_EQ(errors(log), "");
+}
+
+// The trigger content of the levels: what level play and the tutorial take for granted. Each level
+// has one win point just past the front door where the enemy's path ends, a scare of each kind and
+// a light change, and harms (traps, fires) only under its hurdle parent, where the invincibility
+// reaches them, and off the path the player follows ahead of the enemy.
+TEST_F(LevelSceneTest, LevelVolumesStandWhereLevelPlayNeedsThem) {
+    start(0);
+    ASSERT_EQ(gm->Levels.length(), 10);
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    for (int level = 0; level < 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Object& root = *gm->Levels[level];
+        auto* lc = root.get<LevelController>();
+        ASSERT_NE(lc, nullptr);
+        const auto& points = lc->Waypoints->children();
+        ASSERT_GE(points.size(), 2u);
+
+        std::vector<TriggerDetector*> volumes;
+        collect(root, volumes);
+        int wins = 0, animatorScares = 0, objectScares = 0, pictures = 0, lightChanges = 0;
+        for (TriggerDetector* v : volumes) {
+            Object& o = v->object();
+            SCOPED_TRACE(o.path());
+            const engine::Collider* trigger = triggerOf(o);
+            ASSERT_NE(trigger, nullptr) << "a volume needs a trigger collider";
+            switch (v->Name) {
+                case Kind::WinPoint: {
+                    ++wins;
+                    const glm::vec3 last = points.back()->position(), before = points[points.size() - 2]->position();
+                    EXPECT_LT(glm::length(o.position() - last), 2.5f);
+                    EXPECT_GT(glm::length(o.position() - before), glm::length(last - before));
+                    break;
+                }
+                case Kind::Fail: {
+                    EXPECT_TRUE(isUnder(o, *lc->HurdlesParent)) << "a harm outside the hurdles hurts the invincible";
+                    // The player's body, 0.35 wide and a little more, swept along the path.
+                    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+                        auto sweep = engine::ColliderShape::capsule(points[i]->position() + up * 0.6f,
+                                                                    points[i + 1]->position() + up * 0.6f, 0.6f);
+                        EXPECT_FALSE(sweep.overlaps(trigger->worldShape()))
+                            << "on the way from " << points[i]->name() << " to " << points[i + 1]->name();
+                    }
+                    break;
+                }
+                case Kind::EnableAnimator:
+                    ++animatorScares;
+                    ASSERT_TRUE(v->objectAnimator);
+                    EXPECT_FALSE(v->objectAnimator->enabled()) << "the scare enables it";
+                    break;
+                case Kind::EnableObject:
+                    ++objectScares;
+                    ASSERT_TRUE(v->jumpScareObject);
+                    EXPECT_FALSE(v->jumpScareObject->ownActive()) << "the scare shows it";
+                    break;
+                case Kind::ScaryPicture: ++pictures; break;
+                case Kind::DisableAnimator:
+                    ++lightChanges;
+                    ASSERT_FALSE(v->Light.empty());
+                    for (const auto& animator : v->Light) {
+                        ASSERT_TRUE(animator);
+                        EXPECT_NE(animator->object().get<engine::Light>(), nullptr) << animator->object().path();
+                    }
+                    break;
+                case Kind::MoveAroundTutorial:
+                    EXPECT_EQ(level, 0) << "the move hint belongs to the first level";
+                    EXPECT_TRUE(trigger->worldShape().overlaps(
+                        engine::ColliderShape::sphere(lc->playerSpawnPoint->position() + up, 0.1f)))
+                        << "the character appears inside the move-around volume";
+                    break;
+                default: ADD_FAILURE() << "a volume of no kind"; break;
+            }
+        }
+        EXPECT_EQ(wins, 1);
+        EXPECT_GE(animatorScares, 1);
+        EXPECT_GE(objectScares, 1);
+        EXPECT_GE(pictures, 1);
+        EXPECT_GE(lightChanges, 1);
+
+        // A fire burns as a trap, under the hurdles, off until its first flare.
+        std::vector<FlameControl*> fires;
+        collect(root, fires);
+        for (FlameControl* fire : fires) {
+            SCOPED_TRACE(fire->object().path());
+            ASSERT_TRUE(fire->capsuleCollider);
+            EXPECT_TRUE(fire->capsuleCollider->isTrigger);
+            EXPECT_FALSE(fire->capsuleCollider->enabled());
+            auto* harm = fire->object().get<TriggerDetector>();
+            ASSERT_NE(harm, nullptr);
+            EXPECT_EQ(harm->Name, Kind::Fail);
+        }
+        // A mover runs to a target that does not move with it, from farther than its arrival distance.
+        std::vector<JumpScareRunController*> movers;
+        collect(root, movers);
+        for (JumpScareRunController* mover : movers) {
+            SCOPED_TRACE(mover->object().path());
+            ASSERT_TRUE(mover->Parent && mover->target);
+            EXPECT_FALSE(isUnder(*mover->target, mover->object()));
+            EXPECT_GT(glm::length(mover->target->position() - mover->object().position()), mover->reach);
+        }
+    }
+
+    // The jump hint's volume stands on the first level's path.
+    int jumpVolumes = 0;
+    std::vector<engine::Collider*> colliders;
+    collect(*gm->Levels[0], colliders);
+    for (engine::Collider* c : colliders)
+        if (c->object().tag == "ActiveJumpBt" && c->isTrigger) ++jumpVolumes;
+    EXPECT_EQ(jumpVolumes, 1);
+
+    ASSERT_FALSE(gm->ScaryImages.empty());
+    for (const auto& picture : gm->ScaryImages) EXPECT_TRUE(picture);
+
+    // The touch controls drive every character; the hurdles of an invincible player leave it alone.
+    for (const auto& character : gm->Player) {
+        auto* input = character->get<engine::CharacterInput>();
+        ASSERT_NE(input, nullptr);
+        EXPECT_TRUE(input->view);
+        EXPECT_FALSE(world.physics().layersCollide(character->layer, 30));
+    }
+    EXPECT_EQ(errors(log), "");
+}
+
+// A dropped chandelier falls as a body of its own onto the patch of floor marked "Ground" below it,
+// and that meeting raises its dust; the walls and floor hold it.
+TEST_F(LevelSceneTest, DroppedChandeliersLandAndRaiseDust) {
+    start(2);
+    std::vector<SmokeControl*> smokes;
+    collect(*gm->Levels[2], smokes);
+    ASSERT_FALSE(smokes.empty());
+    for (SmokeControl* smoke : smokes) {
+        Object& drop = smoke->object();
+        SCOPED_TRACE(drop.path());
+        auto* dust = drop.get<engine::VisualEffect>();
+        ASSERT_NE(dust, nullptr);
+        EXPECT_FALSE(drop.ownActive()) << "a scare volume shows it";
+        const glm::vec3 from = drop.position();
+        drop.setOwnActive(true);
+        stepFor(world, 2.0);
+        EXPECT_NEAR(drop.position().y, 0.0f, 0.05f);
+        EXPECT_NEAR(glm::length(glm::vec2(drop.position().x - from.x, drop.position().z - from.z)), 0.0f, 0.05f);
+        EXPECT_EQ(dust->playCount(), 1);
+    }
     EXPECT_EQ(errors(log), "");
 }

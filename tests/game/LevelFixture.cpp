@@ -42,19 +42,24 @@ json withComponents(json o, json components) {
     return o;
 }
 
-json playerTemplate(const std::string& name) {
+json playerTemplate(const std::string& name, bool touchInput) {
     const std::string at = "/Templates/" + name;
     json o = node(name, false);
     o["tag"] = "Player";
     o["components"] = json::array({
         {{"type", "Character"}, {"walkSpeed", 2.0}, {"runSpeed", 4.0}, {"sprintSpeed", 6.0}},
         {{"type", "PlayerController"}, {"Camera", at + "/Rig"}, {"frontCamera", at + "/Rig/Front"},
-         {"backCamera", at + "/Rig/Back"}},
+         {"backCamera", at + "/Rig/Back"}, {"DeathSpawnPoint", at + "/DeathPoint"},
+         {"DeathEffect", "/Templates/DeathEffect"}},
     });
+    // Without a floor in the fixture, the character keeps its height.
+    if (touchInput) o["components"].push_back({{"type", "CharacterInput"}, {"gravity", 0.0}});
     json rig = node("Rig");
     rig["children"] = json::array({withComponents(node("Front"), json::array({{{"type", "Camera"}}})),
                                    withComponents(node("Back"), json::array({{{"type", "Camera"}}}))});
-    o["children"] = json::array({rig});
+    json deathPoint = node("DeathPoint");
+    deathPoint["position"] = json::array({0.0, 0.5, 0.0});
+    o["children"] = json::array({rig, deathPoint});
     return o;
 }
 
@@ -165,6 +170,7 @@ json gameplayScene(const SceneOptions& options) {
         {"FailCutscene", "/FailStage"},
         {"FailEnemy", {"/FailStage/Enemy0", "/FailStage/Enemy1"}},
         {"FailPlayer", {"/FailStage/Player0", "/FailStage/Player1"}},
+        {"ScaryPicture", "/UI/ScaryPicture"},
         {"StoryCutscene", "/Story"},
         {"tutorialMoveAroundHand", "/UI/MoveHint"},
         {"SprintButton", "/UI/Sprint"},
@@ -191,7 +197,8 @@ json gameplayScene(const SceneOptions& options) {
                                   withComponents(node("MusicSlider"), slider), node("Low0"), node("Low1"),
                                   node("Medium0"), node("Medium1"), node("High0"), node("High1"), node("Skip", false),
                                   node("Sprint"), node("Jump"), node("MoveArea", false), node("JumpHint"),
-                                  node("SprintHint", false), node("MoveHint", false)});
+                                  node("SprintHint", false), node("MoveHint", false),
+                                  withComponents(node("ScaryPicture", false), json::array({{{"type", "Image"}}}))});
     objects.push_back(ui);
 
     // The story intro: its clip calls the intro's methods by name and ends with StartGame at 3 s.
@@ -219,9 +226,11 @@ json gameplayScene(const SceneOptions& options) {
     json extra = node("Extra");
     extra["position"] = vec(extraWaypoint());
     json templates = node("Templates", false);
-    templates["children"] = json::array({playerTemplate("Player0"), playerTemplate("Player1"),
+    templates["children"] = json::array({playerTemplate("Player0", options.characterInput),
+                                         playerTemplate("Player1", options.characterInput),
                                          enemyTemplate("Enemy0", json::array()),
-                                         enemyTemplate("Enemy1", json::array({"/Templates/Extra"})), extra});
+                                         enemyTemplate("Enemy1", json::array({"/Templates/Extra"})), extra,
+                                         node("DeathEffect")});
     objects.push_back(templates);
 
     for (int i = 0; i < options.levels; ++i) objects.push_back(levelRoot(i, options.waypoints));

@@ -25,6 +25,7 @@ struct SceneOptions {
     bool sound = true;   // a sound manager with the eight clips
     bool ads = false;    // an ads manager
     bool rateUs = false;
+    bool characterInput = false;  // the player templates take the touch input
     engine::json manager = engine::json::object();  // GameManager fields that replace the fixture's
 };
 

@@ -7,6 +7,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/Character.h"
+#include "engine/CharacterInput.h"
+#include "engine/Collider.h"
 #include "engine/Log.h"
 #include "engine/NavAgent.h"
 #include "engine/Prefs.h"
@@ -70,6 +72,7 @@ ENGINE_COMPONENT(GameManager, "GameManager") {
     d.method("setLevel", &GameManager::setLevel);
     d.method("QualityManager", &GameManager::QualityManager);
     d.method("OnStartTutorial", &GameManager::OnStartTutorial);
+    d.method("AfterCheckMoveAroundButtons", &GameManager::AfterCheckMoveAroundButtons);
 }
 
 namespace {
@@ -178,6 +181,7 @@ void GameManager::setLevel() {
     LevelController& level = currentLevelController();
     engine::Object& spawn = *level.playerSpawnPoint;
     CurrentPlayer = world().clone(*Player[character], spawn.position(), spawn.rotation());
+    addTutorialSteps(*CurrentPlayer);
 
     const std::vector<engine::Object*> path = level.Waypoints->children();
     engine::Object& start = level::firstChild(*level.Waypoints);
@@ -243,4 +247,41 @@ engine::Routine GameManager::StartTutorial() {
     co_await engine::waitSeconds(1.0);
     show(SprintButton, true);
     show(handTutorialSprint, true);
+}
+
+void GameManager::AfterCheckMoveAroundButtons() { startRoutine(ActiveSprintButton(), "ActiveSprintButton"); }
+
+engine::Routine GameManager::ActiveSprintButton() {
+    co_await engine::waitSeconds(1.5);
+    show(moveTouchArea, false);
+    show(SprintButton, true);
+    show(handTutorialSprint, true);
+}
+
+void GameManager::addTutorialSteps(engine::Object& character) {
+    // The steps live inside the components they are added to, so the pointers stay valid.
+    auto& motor = level::componentOn<engine::Character>(character);
+    motor.addTriggerEnterStep([&motor](engine::Collider& other) { tutorialTriggerEnterStep(motor.world(), other); });
+    // A character that takes no touch input has no move step to add to.
+    if (auto* input = character.get<engine::CharacterInput>())
+        input->addMoveInputStep([input] { tutorialMoveInputStep(input->world()); });
+}
+
+void GameManager::tutorialMoveInputStep(engine::World& world) {
+    engine::Prefs& prefs = world.prefs();
+    if (prefs.readInt("isTutorial") != 0) return;
+    if (!world.input().wentDown("Horizontal") && !world.input().wentDown("Vertical")) return;
+    GameManager& gm = *engine::Ref<GameManager>(Instance());
+    if (!gm.tutorialMoveAroundHand->ownActive() || prefs.readInt("firstT") != 0) return;
+    show(gm.tutorialMoveAroundHand, false);
+    engine::log::info("--------    get bt down   ");
+    prefs.writeInt("firstT", 1);
+}
+
+void GameManager::tutorialTriggerEnterStep(engine::World& world, engine::Collider& other) {
+    if (other.object().tag != "ActiveJumpBt" || world.prefs().readInt("isTutorial") != 0) return;
+    GameManager& gm = *engine::Ref<GameManager>(Instance());
+    show(gm.handTutorialSprint, false);
+    show(gm.jumpButton, true);
+    show(gm.handTutorialjump, true);
 }

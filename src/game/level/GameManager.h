@@ -14,6 +14,11 @@
 #include "engine/Sprite.h"
 #include "engine/Text.h"
 
+namespace engine {
+class Collider;
+class World;
+}
+
 class LevelController;
 
 // Every other component of level play reaches this one through Instance() and reads or writes its
@@ -85,10 +90,22 @@ public:
     void QualityManager(int index);
     // The enemy's intro end asks for the tutorial's first hint.
     void OnStartTutorial();
+    // Bound in the scene: 1.5 s later the move area gives way to the sprint button and its hint.
+    void AfterCheckMoveAroundButtons();
 
     // The LevelController on Levels[currentLevel]; a missing one is a scene-data error.
     LevelController& currentLevelController() const;
 
 private:
     engine::Routine StartTutorial();
+    engine::Routine ActiveSprintButton();
+
+    // The tutorial's two steps on the spawned character, added by setLevel: steps are not copied
+    // with a template, so each spawned character gets its own. Each reaches the controller through
+    // Instance() and does nothing once the tutorial is done.
+    static void addTutorialSteps(engine::Object& character);
+    // After the touch input has read the axes: the first move while the move hint shows answers it.
+    static void tutorialMoveInputStep(engine::World& world);
+    // On a trigger entry: an "ActiveJumpBt" volume brings the jump button and its hint.
+    static void tutorialTriggerEnterStep(engine::World& world, engine::Collider& other);
 };

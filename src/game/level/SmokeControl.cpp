@@ -1,0 +1,16 @@
+// A smoke effect that rises when its trigger meets an object tagged "Ground".
+
+#include "game/level/SmokeControl.h"
+
+#include "engine/Collider.h"
+#include "engine/Object.h"
+#include "engine/Reflect.h"
+#include "engine/VisualEffect.h"
+#include "game/level/SceneLookup.h"
+
+ENGINE_COMPONENT(SmokeControl, "SmokeControl") {}
+
+void SmokeControl::onTriggerEnter(engine::Collider& other) {
+    if (other.object().tag != "Ground") return;
+    level::componentOn<engine::VisualEffect>(object()).play();
+}
