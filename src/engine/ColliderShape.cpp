@@ -14,38 +14,6 @@ constexpr float kEpsilon = 1e-6f;
 
 using Kind = ColliderShape::Kind;
 
-// Squared distance between segments p1-q1 and p2-q2 (closest points of two segments, clamped).
-float segmentSegmentDistance2(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2) {
-    glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
-    float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
-    float s = 0.0f, t = 0.0f;
-    if (a <= kEpsilon && e <= kEpsilon) {
-        // Both are points.
-    } else if (a <= kEpsilon) {
-        t = std::clamp(f / e, 0.0f, 1.0f);
-    } else {
-        float c = glm::dot(d1, r);
-        if (e <= kEpsilon) {
-            s = std::clamp(-c / a, 0.0f, 1.0f);
-        } else {
-            float b = glm::dot(d1, d2);
-            float denom = a * e - b * b;
-            // Parallel segments: any s will do, the clamp of t below corrects it.
-            s = denom > kEpsilon ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
-            t = (b * s + f) / e;
-            if (t < 0.0f) {
-                t = 0.0f;
-                s = std::clamp(-c / a, 0.0f, 1.0f);
-            } else if (t > 1.0f) {
-                t = 1.0f;
-                s = std::clamp((b - c) / a, 0.0f, 1.0f);
-            }
-        }
-    }
-    glm::vec3 diff = (p1 + d1 * s) - (p2 + d2 * t);
-    return glm::dot(diff, diff);
-}
-
 // Squared distance from a point to an oriented box (0 inside).
 float pointBoxDistance2(const glm::vec3& p, const ColliderShape& box) {
     glm::vec3 local = glm::transpose(box.axes) * (p - box.center);
@@ -80,7 +48,7 @@ float segmentBoxDistance2(const glm::vec3& a, const glm::vec3& b, const Collider
     return std::min({f1, f2, at(0.0f), at(1.0f)});
 }
 
-// The closest points of segments p1-q1 and p2-q2, by the same clamping as the distance above.
+// The closest points of segments p1-q1 and p2-q2 (clamped to both segments).
 void closestOnSegments(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2,
                        glm::vec3& on1, glm::vec3& on2) {
     glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
@@ -110,6 +78,14 @@ void closestOnSegments(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3
     }
     on1 = p1 + d1 * s;
     on2 = p2 + d2 * t;
+}
+
+// Squared distance between segments p1-q1 and p2-q2.
+float segmentSegmentDistance2(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2) {
+    glm::vec3 on1, on2;
+    closestOnSegments(p1, q1, p2, q2, on1, on2);
+    glm::vec3 diff = on1 - on2;
+    return glm::dot(diff, diff);
 }
 
 glm::vec3 closestOnBox(const glm::vec3& p, const ColliderShape& box) {
