@@ -1,0 +1,70 @@
+// The touch-input kit's per-frame edges and the wall clock's date arithmetic.
+
+#include <gtest/gtest.h>
+
+#include "engine/TouchInput.h"
+#include "engine/WallClock.h"
+
+using engine::DateTime;
+using engine::TouchInput;
+
+namespace {
+
+TEST(TouchInput, APressCountsAsWentDownForExactlyTheFrameAfterIt) {
+    TouchInput input;
+    input.press("Jump");
+    EXPECT_FALSE(input.wentDown("Jump"));  // seen from the next frame on
+    input.beginFrame();
+    EXPECT_TRUE(input.wentDown("Jump"));
+    EXPECT_TRUE(input.held("Jump"));
+    input.press("Jump");  // still held: no new edge
+    input.beginFrame();
+    EXPECT_FALSE(input.wentDown("Jump"));
+    input.release("Jump");
+    input.beginFrame();
+    EXPECT_TRUE(input.wentUp("Jump"));
+    EXPECT_FALSE(input.held("Jump"));
+}
+
+TEST(TouchInput, AnAxisNameGoesDownInTheFrameItsValueLeavesZero) {
+    TouchInput input;
+    input.setAxis("Horizontal", 0.4f);
+    input.beginFrame();
+    EXPECT_TRUE(input.wentDown("Horizontal"));
+    input.setAxis("Horizontal", -0.7f);  // moving, not leaving 0
+    input.beginFrame();
+    EXPECT_FALSE(input.wentDown("Horizontal"));
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), -0.7f);
+    input.setAxis("Horizontal", 0.0f);
+    input.setAxis("Horizontal", 3.0f);  // clamped, and a new edge after the return to 0
+    input.beginFrame();
+    EXPECT_TRUE(input.wentDown("Horizontal"));
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(input.axis("Vertical"), 0.0f);
+}
+
+TEST(WallClock, TicksRoundTripAcrossCalendarEdges) {
+    const DateTime cases[] = {
+        {1, 1, 1, 0, 0, 0},        {1970, 1, 1, 0, 0, 0},   {2000, 2, 29, 23, 59, 59},
+        {2024, 12, 31, 23, 59, 59}, {2026, 12, 26, 7, 41, 46}, {2100, 3, 1, 12, 0, 0},
+    };
+    for (const DateTime& d : cases) {
+        EXPECT_EQ(DateTime::fromTicks(d.ticks()), d) << d.text();
+    }
+    EXPECT_EQ(DateTime({1, 1, 1, 0, 0, 0}).ticks(), 0);
+    // 1970-01-01 lies 62135596800 s after 0001-01-01.
+    EXPECT_EQ(DateTime({1970, 1, 1, 0, 0, 0}).ticks(), 621355968000000000LL);
+    // The day after 28 February of a leap year is the 29th; of 1900 (no leap year) 1 March.
+    EXPECT_EQ(DateTime::fromTicks(DateTime({2024, 2, 28, 0, 0, 0}).ticks() + 864000000000LL).day, 29);
+    EXPECT_EQ(DateTime::fromTicks(DateTime({1900, 2, 28, 0, 0, 0}).ticks() + 864000000000LL).month, 3);
+}
+
+TEST(WallClock, AFixedClockMovesOnlyWhenAdvanced) {
+    engine::WallClock clock;
+    clock.setFixed({2026, 12, 31, 23, 0, 0});
+    EXPECT_EQ(clock.now().text(), "2026-12-31 23:00:00");
+    clock.advance(2 * 3600.0);
+    EXPECT_EQ(clock.now().text(), "2027-01-01 01:00:00");
+}
+
+}  // namespace
