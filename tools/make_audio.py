@@ -8,20 +8,11 @@ writes the same bytes. Usage: tools/make_audio.py [OUTPUT_DIR] (default: data/au
 import math
 import os
 import sys
+
+from noise import Noise
 import wave
 
 RATE = 22050
-
-
-class Noise:
-    """A small linear congruential generator: fixed seeds give the same clips on every machine."""
-
-    def __init__(self, seed):
-        self.state = seed & 0xFFFFFFFF
-
-    def uniform(self, low, high):
-        self.state = (1664525 * self.state + 1013904223) & 0xFFFFFFFF
-        return low + (high - low) * self.state / 0xFFFFFFFF
 
 
 def tone(freq, seconds, volume=0.5, freq_end=None, attack=0.005, release=0.05):

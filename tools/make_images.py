@@ -10,20 +10,11 @@ import math
 import os
 import struct
 import sys
+
+from noise import Noise
 import zlib
 
 SIZE = 128
-
-
-class Noise:
-    """A small linear congruential generator: fixed seeds give the same pictures on every machine."""
-
-    def __init__(self, seed):
-        self.state = seed & 0xFFFFFFFF
-
-    def uniform(self, low, high):
-        self.state = (1664525 * self.state + 1013904223) & 0xFFFFFFFF
-        return low + (high - low) * self.state / 0xFFFFFFFF
 
 
 def png(width, height, rows):

@@ -21,32 +21,6 @@ float pointBoxDistance2(const glm::vec3& p, const ColliderShape& box) {
     return glm::dot(outside, outside);
 }
 
-// Squared distance from a segment to a box. The distance from a point moving along a line to a
-// convex set is a convex function of the line parameter, so a golden-section search finds its
-// minimum; 48 steps shrink the interval far below any length that matters here.
-float segmentBoxDistance2(const glm::vec3& a, const glm::vec3& b, const ColliderShape& box) {
-    auto at = [&](float t) { return pointBoxDistance2(a + (b - a) * t, box); };
-    constexpr float kGolden = 0.6180339887f;
-    float lo = 0.0f, hi = 1.0f;
-    float x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
-    float f1 = at(x1), f2 = at(x2);
-    for (int i = 0; i < 48 && f1 > 0.0f && f2 > 0.0f; ++i) {
-        if (f1 < f2) {
-            hi = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = hi - kGolden * (hi - lo);
-            f1 = at(x1);
-        } else {
-            lo = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = lo + kGolden * (hi - lo);
-            f2 = at(x2);
-        }
-    }
-    return std::min({f1, f2, at(0.0f), at(1.0f)});
-}
 
 // The closest points of segments p1-q1 and p2-q2 (clamped to both segments).
 void closestOnSegments(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2,
@@ -93,8 +67,10 @@ glm::vec3 closestOnBox(const glm::vec3& p, const ColliderShape& box) {
     return box.center + box.axes * glm::clamp(local, -box.halfSize, box.halfSize);
 }
 
-// The point of segment a-b nearest to a box, by the golden-section search of segmentBoxDistance2;
-// the ends are tried too, since a floor under an upright capsule is nearest to its lower end.
+// The point of segment a-b nearest to a box. The distance from a point moving along a line to a
+// convex set is a convex function of the line parameter, so a golden-section search finds its
+// minimum; 48 steps shrink the interval far below any length that matters here. The ends are tried
+// too, since a floor under an upright capsule is nearest to its lower end.
 glm::vec3 segmentPointNearestBox(const glm::vec3& a, const glm::vec3& b, const ColliderShape& box) {
     auto at = [&](float t) { return pointBoxDistance2(a + (b - a) * t, box); };
     constexpr float kGolden = 0.6180339887f;
@@ -125,6 +101,11 @@ glm::vec3 segmentPointNearestBox(const glm::vec3& a, const glm::vec3& b, const C
         }
     }
     return a + (b - a) * best;
+}
+
+// Squared distance from a segment to a box.
+float segmentBoxDistance2(const glm::vec3& a, const glm::vec3& b, const ColliderShape& box) {
+    return pointBoxDistance2(segmentPointNearestBox(a, b, box), box);
 }
 
 // Separating-axis test of two oriented boxes: the 3 + 3 face normals and the 9 edge cross products.

@@ -28,11 +28,9 @@ class EnemyTest : public LevelFixture {
 protected:
     // Level `level` built directly; the enemy runs its intro unless told not to.
     void startLevel(int level, bool intro, float speed = 12.0f) {
-        world.prefs().writeInt("StoryCutscene", 1);
-        world.prefs().writeInt("CurrentLevel", level);
         SceneOptions options;
         options.manager = {{"playCutscene", intro}};
-        load(options);
+        loadLevel(level, options);
         agent().speed = speed;
     }
     engine::NavAgent& agent() const { return level::componentOn<engine::NavAgent>(*gm().Enemy); }

@@ -6,6 +6,7 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Object.h"
+#include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "game/level/AI_Controller.h"
 #include "game/level/GameManager.h"
@@ -249,6 +250,19 @@ void LevelFixture::TearDown() {
 }
 
 void LevelFixture::load(const SceneOptions& options) { world.loadSceneNow(gameplayScene(options), "Gameplay"); }
+
+void LevelFixture::loadLevel(int level, const SceneOptions& options) {
+    world.prefs().writeInt("StoryCutscene", 1);
+    world.prefs().writeInt("CurrentLevel", level);
+    load(options);
+}
+
+void LevelFixture::playLevel(int level, SceneOptions options) {
+    options.manager["playCutscene"] = false;
+    loadLevel(level, options);
+    world.time().scale = 1.0;  // the invincibility offer answered
+    frames(1);
+}
 
 void LevelFixture::run(double seconds) { frames(static_cast<int>(std::lround(seconds / kDt))); }
 

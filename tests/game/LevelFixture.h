@@ -54,6 +54,10 @@ protected:
 
     // Loads the fixture as "Gameplay" (creation hooks run; no frame yet).
     void load(const SceneOptions& options = {});
+    // Loads the scene on `level` with the story intro already seen.
+    void loadLevel(int level, const SceneOptions& options = {});
+    // The same without the enemy's intro run, time running, one frame in: the level is being played.
+    void playLevel(int level, SceneOptions options = {});
     void run(double seconds);
     void frames(int n);
     engine::Object* find(const std::string& path) const;  // in the Gameplay scene, or kept

@@ -30,11 +30,7 @@ namespace {
 class LevelSetupTest : public LevelFixture {
 protected:
     // A level started directly, the story intro already seen.
-    void startLevel(int level, SceneOptions options = {}) {
-        world.prefs().writeInt("StoryCutscene", 1);
-        world.prefs().writeInt("CurrentLevel", level);
-        load(options);
-    }
+    void startLevel(int level, SceneOptions options = {}) { loadLevel(level, options); }
 };
 
 TEST_F(LevelSetupTest, EachLevelSpawnsItsEnemyAndPlacesTheFailCutsceneByItsRow) {

@@ -39,12 +39,7 @@ const glm::vec3 kAway{-10.0f, 0.0f, -40.0f};
 class TriggerDetectorTest : public LevelFixture {
 protected:
     void startLevel(int level, SceneOptions options = {}) {
-        world.prefs().writeInt("StoryCutscene", 1);
-        world.prefs().writeInt("CurrentLevel", level);
-        options.manager["playCutscene"] = false;
-        load(options);
-        world.time().scale = 1.0;  // the invincibility offer answered
-        frames(1);
+        playLevel(level, options);
         ASSERT_TRUE(gm().CurrentPlayer->activeInTree());
         character().warp(kAway);
         frames(1);

@@ -30,12 +30,7 @@ namespace {
 class WinFailTest : public LevelFixture {
 protected:
     void startLevel(int level, SceneOptions options = {}) {
-        world.prefs().writeInt("StoryCutscene", 1);
-        world.prefs().writeInt("CurrentLevel", level);
-        options.manager["playCutscene"] = false;
-        load(options);
-        world.time().scale = 1.0;  // the invincibility offer answered
-        frames(1);
+        playLevel(level, options);
     }
     LevelController& current() const { return gm().currentLevelController(); }
     engine::NavAgent& agent() const { return level::componentOn<engine::NavAgent>(*gm().Enemy); }
