@@ -59,6 +59,7 @@ void Object::runCreateAndEnable() {
         }
         if (comp->enabled_ && !comp->enabledCalled_ && activeInTree_) {
             comp->enabledCalled_ = true;
+            world_->awaitFirstFrame(*comp);
             guardedCall(comp, "onEnable", [comp] { comp->onEnable(); });
         }
     }
@@ -70,12 +71,12 @@ Component* Object::attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     if (live_) {
         world_->components_.push_back(raw);
-        world_->firstFramePending_.push_back(raw);
         if (activeInTree_) {
             raw->created_ = true;
             guardedCall(raw, "onCreate", [raw] { raw->onCreate(); });
             if (raw->enabled_ && activeInTree_) {
                 raw->enabledCalled_ = true;
+                world_->awaitFirstFrame(*raw);
                 guardedCall(raw, "onEnable", [raw] { raw->onEnable(); });
             }
         }
@@ -105,8 +106,12 @@ int Object::callOnComponents(const std::string& method) {
 // --- placement ------------------------------------------------------------------------------------
 
 glm::mat4 Object::worldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::toMat4(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
+    // Translation * rotation * scale, written out: the rotation's columns scaled, the position last.
+    glm::mat4 local = glm::mat4_cast(localRotation);
+    local[0] *= localScale.x;
+    local[1] *= localScale.y;
+    local[2] *= localScale.z;
+    local[3] = glm::vec4(localPosition, 1.0f);
     return parent_ ? parent_->worldMatrix() * local : local;
 }
 
@@ -248,6 +253,7 @@ void Component::setEnabled(bool on) {
     if (!object_ || !object_->activeInTree()) return;
     if (on && !enabledCalled_) {
         enabledCalled_ = true;
+        world().awaitFirstFrame(*this);
         guardedCall(this, "onEnable", [this] { onEnable(); });
     } else if (!on && enabledCalled_) {
         enabledCalled_ = false;

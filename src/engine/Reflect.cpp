@@ -195,28 +195,10 @@ const int* EnumInfo::valueOf(const std::string& valueName) const {
 
 // --- calls into game code -------------------------------------------------------------------------
 
-bool guardedCall(const std::string& where, const std::function<void()>& fn) {
-    try {
-        fn();
-        return true;
-    } catch (const std::exception& e) {
-        log::error(where + ": " + e.what());
-    } catch (...) {
-        log::error(where + ": unknown error");
-    }
-    return false;
-}
+void reportCallError(std::string_view where, const char* what) { log::error(std::string(where) + ": " + what); }
 
-bool guardedCall(const Component* component, std::string_view member, const std::function<void()>& fn) {
-    try {
-        fn();
-        return true;
-    } catch (const std::exception& e) {
-        log::error(component->object().path() + " " + component->className() + "." + std::string(member) + ": " + e.what());
-    } catch (...) {
-        log::error(component->object().path() + " " + component->className() + "." + std::string(member) + ": unknown error");
-    }
-    return false;
+void reportCallError(const Component* component, std::string_view member, const char* what) {
+    log::error(component->object().path() + " " + component->className() + "." + std::string(member) + ": " + what);
 }
 
 bool callByName(Component& component, const std::string& method, const std::vector<json>& args) {

@@ -165,8 +165,35 @@ private:
 // Calls into game code the way the engine always does: a scene-data error (or any other error)
 // ends this step with one error line naming the object, component and member, and nothing else.
 // Returns false when the call failed.
-bool guardedCall(const Component* component, std::string_view member, const std::function<void()>& fn);
-bool guardedCall(const std::string& where, const std::function<void()>& fn);
+// (A template, so the per-frame calls of every component cost no function object.)
+void reportCallError(const Component* component, std::string_view member, const char* what);
+void reportCallError(std::string_view where, const char* what);
+
+template <class F>
+bool guardedCall(const Component* component, std::string_view member, F&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        reportCallError(component, member, e.what());
+    } catch (...) {
+        reportCallError(component, member, "unknown error");
+    }
+    return false;
+}
+
+template <class F>
+bool guardedCall(std::string_view where, F&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        reportCallError(where, e.what());
+    } catch (...) {
+        reportCallError(where, "unknown error");
+    }
+    return false;
+}
 
 // Invokes a registered method by name with values; writes an error line and returns false when the
 // method does not exist for these values or fails.

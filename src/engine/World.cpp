@@ -244,9 +244,7 @@ void World::makeLive(Object& root, Scene* scene, Object* parent) {
         o.live_ = true;
         o.scene_ = scene;
         for (auto& c : o.components_) {
-            c->handle_ = c->handle_;  // already registered
             components_.push_back(c.get());
-            firstFramePending_.push_back(c.get());
         }
         for (Object* child : o.children_) mark(*child);
     };
@@ -381,6 +379,7 @@ void World::retireComponents(const std::vector<Component*>& retiring) {
     }
     auto isGone = [&](Component* c) { return c && gone.count(c) > 0; };
     std::replace_if(components_.begin(), components_.end(), isGone, static_cast<Component*>(nullptr));
+    std::replace_if(framed_.begin(), framed_.end(), isGone, static_cast<Component*>(nullptr));
     std::replace_if(firstFramePending_.begin(), firstFramePending_.end(), isGone, static_cast<Component*>(nullptr));
     listsHaveGaps_ = true;
 }
@@ -688,27 +687,30 @@ void World::step(double dt) {
     updateLoads();
 }
 
+// A component waits for its first frame from each enabling on; one that was disabled or hidden
+// again before it came drops out and waits from its next enabling, so hidden objects cost nothing here.
+void World::awaitFirstFrame(Component& component) {
+    if (!component.firstFrameDone_) firstFramePending_.push_back(&component);
+}
+
 void World::runFirstFrames() {
     std::vector<Component*> pending;
     pending.swap(firstFramePending_);
     for (Component* c : pending) {
-        if (!c) continue;
-        if (c->firstFrameDone_) continue;
-        if (!(c->created_ && c->enabled_ && c->object_->activeInTree_)) {
-            firstFramePending_.push_back(c);
-            continue;
-        }
+        if (!c || c->firstFrameDone_ || !c->enabledCalled_) continue;
         c->firstFrameDone_ = true;
+        framed_.push_back(c);
         guardedCall(c, "onFirstFrame", [c] { c->onFirstFrame(); });
     }
-    // Components added while first frames ran were appended to the new list; keep them for later.
+    // Components enabled while first frames ran were appended to the new list: their turn is next frame.
 }
 
 void World::runFrames() {
-    const std::size_t n = components_.size();
+    // Only components past their first frame are walked: objects that were never shown cost nothing.
+    const std::size_t n = framed_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->firstFrameDone_ || !c->enabled_ || !c->object_->activeInTree_) continue;
+        Component* c = framed_[i];
+        if (!c || !c->enabled_ || !c->object_->activeInTree_) continue;
         guardedCall(c, "onFrame", [c] { c->onFrame(); });
     }
 }
@@ -895,6 +897,7 @@ void World::runDestroys() {
     }
     if (listsHaveGaps_) {
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        framed_.erase(std::remove(framed_.begin(), framed_.end(), nullptr), framed_.end());
         listsHaveGaps_ = false;
     }
 }

@@ -186,6 +186,7 @@ private:
     void onDeactivated(Object& object);
     void completeLoad(PendingLoad& load);
     void unloadAllBut(Scene* keep);
+    void awaitFirstFrame(Component& component);
     void runFirstFrames();
     void runFrames();
     void runDelayedCalls();
@@ -214,6 +215,7 @@ private:
     std::map<const Object*, std::size_t> objectIndex_;
     std::vector<Component*> components_;  // creation order; nulled on destruction, compacted later
     std::vector<Component*> firstFramePending_;
+    std::vector<Component*> framed_;  // past their first frame, in that order: the per-frame walk
     bool listsHaveGaps_ = false;  // components_ holds nulls of retired components
 
     std::vector<BuildEntry> buildList_;
