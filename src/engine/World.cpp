@@ -62,11 +62,6 @@ struct World::DelayedCall {
     bool cancelled = false;
 };
 
-struct World::PendingLoad {
-    std::shared_ptr<LoadOperation> op;
-    bool background = false;
-};
-
 // --- lifetime -------------------------------------------------------------------------------------
 
 World::World(WorldOptions options) : options_(std::move(options)), physics_(std::make_unique<Physics>()) {
@@ -89,10 +84,8 @@ World::~World() {
     delayedCalls_.clear();
     objects_.clear();
     worldsById()[id_] = nullptr;
+    // An owned store clears the current-store pointer itself when it dies with the world.
     if (g_current == this) g_current = nullptr;
-    if (Prefs::current() == ownPrefs_.get()) {
-        // The owned store dies with the world; its destructor clears the current pointer.
-    }
 }
 
 World& World::current() {
@@ -533,7 +526,7 @@ bool World::loadScene(int buildIndex) {
         }
         op->progress_ = 0.9f;
     }
-    loads_.push_back(std::make_unique<PendingLoad>(PendingLoad{op, false}));
+    loads_.push_back(op);
     return true;
 }
 
@@ -566,7 +559,7 @@ std::shared_ptr<LoadOperation> World::loadSceneInBackground(int buildIndex) {
             return document;
         });
     }
-    loads_.push_back(std::make_unique<PendingLoad>(PendingLoad{op, true}));
+    loads_.push_back(op);
     return op;
 }
 
@@ -599,8 +592,7 @@ void World::unloadAllBut(Scene* keep) {
     if (activeScene_ && activeScene_ != keep) activeScene_ = nullptr;
 }
 
-void World::completeLoad(PendingLoad& load) {
-    LoadOperation& op = *load.op;
+void World::completeLoad(LoadOperation& op) {
     std::vector<Object*> roots;
     try {
         roots = SceneBuilder(*this, op.file_).buildScene(*op.document_);
@@ -654,13 +646,13 @@ void World::step(double dt) {
 
     // 1. Loads asked for in an earlier frame complete, in the order asked.
     {
-        std::vector<std::unique_ptr<PendingLoad>> pending;
+        std::vector<std::shared_ptr<LoadOperation>> pending;
         pending.swap(loads_);
         for (auto& load : pending) {
-            LoadOperation& op = *load->op;
+            LoadOperation& op = *load;
             bool ready = op.document_ && !op.failed_ && op.progress_ >= 0.9f && op.allow_;
             if (ready) {
-                completeLoad(*load);
+                completeLoad(op);
             } else if (!op.failed_ && !op.done_) {
                 loads_.push_back(std::move(load));
             }
@@ -904,7 +896,7 @@ void World::runDestroys() {
 
 void World::updateLoads() {
     for (auto& load : loads_) {
-        LoadOperation& op = *load->op;
+        LoadOperation& op = *load;
         if (op.document_ || op.failed_ || !op.parse_.valid()) continue;
         bool ready = options_.waitForLoads ||
                      op.parse_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

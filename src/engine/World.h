@@ -171,7 +171,6 @@ private:
     };
     struct RoutineEntry;
     struct DelayedCall;
-    struct PendingLoad;
 
     RefBase allocateHandle(void* target);
     void releaseHandle(const RefBase& ref);
@@ -184,7 +183,7 @@ private:
     void freeStorage(const std::vector<Object*>& objects);
     void retireComponents(const std::vector<Component*>& components);
     void onDeactivated(Object& object);
-    void completeLoad(PendingLoad& load);
+    void completeLoad(LoadOperation& load);
     void unloadAllBut(Scene* keep);
     void awaitFirstFrame(Component& component);
     void runFirstFrames();
@@ -222,7 +221,7 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* keptScene_ = nullptr;
-    std::vector<std::unique_ptr<PendingLoad>> loads_;
+    std::vector<std::shared_ptr<LoadOperation>> loads_;  // asked for, not yet done, in order
     mutable std::map<std::string, std::shared_ptr<const nlohmann::json>> parsedScenes_;
     std::map<std::string, Object*> templates_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;
