@@ -7,11 +7,11 @@
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Reflect.h"
-#include "engine/World.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
 
 namespace {
 

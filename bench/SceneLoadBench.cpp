@@ -12,13 +12,13 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/Component.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
-#include "engine/Reflect.h"
-#include "engine/World.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
 
 namespace {
 

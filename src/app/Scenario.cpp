@@ -7,14 +7,14 @@
 #include <stdexcept>
 
 #include "app/Selector.h"
-#include "engine/Button.h"
-#include "engine/Object.h"
-#include "engine/Prefs.h"
-#include "engine/Reflect.h"
-#include "engine/Scene.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
-#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/core/World.h"
 #include "services/Analytics.h"
 
 namespace app {

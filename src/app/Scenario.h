@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "app/Token.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 class Prefs;

@@ -3,11 +3,11 @@
 #include "app/Selector.h"
 
 #include "app/Token.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Reflect.h"
-#include "engine/Scene.h"
-#include "engine/World.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 namespace app {
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ScenarioFixture.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ScenarioFixture.h"
-#include "engine/Prefs.h"
+#include "engine/core/Prefs.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include <unistd.h>
 
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Prefs.h"
-#include "engine/Reflect.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
 #include "services/Analytics.h"
 
 namespace apptest {

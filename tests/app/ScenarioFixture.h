@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Component.h"
-#include "engine/List.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/List.h"
+#include "engine/core/Ref.h"
 
 namespace apptest {
 

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "ScenarioFixture.h"
-#include "engine/Object.h"
-#include "engine/Prefs.h"
-#include "engine/Scene.h"
-#include "engine/World.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "services/Analytics.h"
 
 namespace {

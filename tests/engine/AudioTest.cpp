@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/SceneBuilder.h"
-#include "engine/World.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneBuilder.h"
+#include "engine/core/World.h"
 
 namespace fs = std::filesystem;
 using engine::AudioClip;

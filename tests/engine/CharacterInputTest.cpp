@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/BoxCollider.h"
-#include "engine/CapsuleCollider.h"
-#include "engine/Character.h"
-#include "engine/CharacterInput.h"
-#include "engine/Log.h"
-#include "engine/NavAgent.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Character.h"
+#include "engine/physics/CharacterInput.h"
+#include "engine/core/Log.h"
+#include "engine/physics/NavAgent.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/World.h"
 
 using engine::BoxCollider;
 using engine::Character;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/TouchInput.h"
-#include "engine/WallClock.h"
+#include "engine/platform/TouchInput.h"
+#include "engine/platform/WallClock.h"
 
 using engine::DateTime;
 using engine::TouchInput;

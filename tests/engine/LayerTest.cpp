@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/BoxCollider.h"
-#include "engine/Character.h"
-#include "engine/CharacterInput.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/SceneBuilder.h"
-#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Character.h"
+#include "engine/physics/CharacterInput.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/SceneBuilder.h"
+#include "engine/core/World.h"
 
 namespace fs = std::filesystem;
 using engine::Object;

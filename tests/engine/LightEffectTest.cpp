@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Light.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/SceneBuilder.h"
-#include "engine/VisualEffect.h"
-#include "engine/World.h"
+#include "engine/render/Light.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneBuilder.h"
+#include "engine/fx/VisualEffect.h"
+#include "engine/core/World.h"
 
 using engine::Light;
 using engine::Object;

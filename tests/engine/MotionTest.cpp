@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Camera.h"
-#include "engine/CapsuleCollider.h"
-#include "engine/Character.h"
-#include "engine/Log.h"
-#include "engine/NavAgent.h"
-#include "engine/Object.h"
-#include "engine/Reflect.h"
-#include "engine/Scene.h"
-#include "engine/World.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Character.h"
+#include "engine/core/Log.h"
+#include "engine/physics/NavAgent.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 using engine::Animator;
 using engine::NavAgent;

@@ -1,8 +1,8 @@
 // Tests of the preference store: typed values, the file form, unreadable files, failed writes and
 // crashes in the middle of a save.
 
-#include "engine/Log.h"
-#include "engine/Prefs.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 
 #include <gtest/gtest.h>
 

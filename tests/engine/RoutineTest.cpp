@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TestComponents.h"
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 using engine::Object;
 using engine::Routine;

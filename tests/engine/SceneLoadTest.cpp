@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "TestComponents.h"
-#include "engine/LoadOperation.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/SceneBuilder.h"
-#include "engine/World.h"
+#include "engine/core/LoadOperation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/SceneBuilder.h"
+#include "engine/core/World.h"
 
 namespace fs = std::filesystem;
 using engine::World;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/SelfDestruct.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/fx/SelfDestruct.h"
+#include "engine/core/World.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "TestComponents.h"
 
-#include "engine/Reflect.h"
+#include "engine/core/Reflect.h"
 
 using enginetest::Recorder;
 

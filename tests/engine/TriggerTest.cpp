@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/BoxCollider.h"
-#include "engine/CapsuleCollider.h"
-#include "engine/Character.h"
-#include "engine/Log.h"
-#include "engine/NavAgent.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Reflect.h"
-#include "engine/SphereCollider.h"
-#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Character.h"
+#include "engine/core/Log.h"
+#include "engine/physics/NavAgent.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/Reflect.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/core/World.h"
 
 using engine::BoxCollider;
 using engine::Collider;

@@ -9,16 +9,16 @@
 #include <fstream>
 
 #include "TestComponents.h"
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/RawImage.h"
-#include "engine/SceneBuilder.h"
-#include "engine/ScrollView.h"
-#include "engine/Slider.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
-#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/core/Log.h"
+#include "engine/ui/RawImage.h"
+#include "engine/core/SceneBuilder.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Texture.h"
+#include "engine/core/World.h"
 
 namespace fs = std::filesystem;
 using engine::json;

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Reflect.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
 #include "game/ads/AdsManager.h"
 #include "services/Analytics.h"
 

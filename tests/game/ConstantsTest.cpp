@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Reflect.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Reflect.h"
 #include "game/progress/Constants.h"
 
 namespace {

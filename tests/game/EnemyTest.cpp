@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
-#include "engine/Animator.h"
-#include "engine/Character.h"
-#include "engine/NavAgent.h"
-#include "engine/Object.h"
-#include "engine/Prefs.h"
-#include "engine/SphereCollider.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/Character.h"
+#include "engine/physics/NavAgent.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefs.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/level/AI_Controller.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelController.h"

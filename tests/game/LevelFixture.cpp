@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "engine/AudioSource.h"
-#include "engine/Object.h"
-#include "engine/Prefs.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
 #include "game/level/AI_Controller.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelController.h"

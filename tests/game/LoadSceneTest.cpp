@@ -6,15 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Image.h"
-#include "engine/LoadOperation.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Prefs.h"
-#include "engine/Reflect.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
-#include "engine/World.h"
+#include "engine/ui/Image.h"
+#include "engine/core/LoadOperation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
+#include "engine/core/World.h"
 #include "game/menus/LoadScene.h"
 #include "game/menus/Loading.h"
 

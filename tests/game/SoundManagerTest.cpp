@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Prefs.h"
-#include "engine/Reflect.h"
-#include "engine/Scene.h"
-#include "engine/World.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "game/level/SoundManager.h"
 
 using engine::AudioPlay;

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
-#include "engine/BoxCollider.h"
-#include "engine/Character.h"
-#include "engine/CharacterInput.h"
-#include "engine/Object.h"
-#include "engine/Prefs.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Character.h"
+#include "engine/physics/CharacterInput.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefs.h"
 #include "game/level/GameManager.h"
 #include "game/level/SceneLookup.h"
 

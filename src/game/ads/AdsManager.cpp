@@ -2,9 +2,9 @@
 
 #include "game/ads/AdsManager.h"
 
-#include "engine/Log.h"
-#include "engine/Reflect.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
 #include "services/Analytics.h"
 
 ENGINE_COMPONENT(AdsManager, "AdsManager") { d.method("LogEvent", &AdsManager::LogEvent); }

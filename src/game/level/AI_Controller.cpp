@@ -4,10 +4,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Collider.h"
-#include "engine/Prefs.h"
-#include "engine/Reflect.h"
-#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelController.h"
 #include "game/level/SceneLookup.h"

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "engine/Object.h"
-#include "engine/Reflect.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
 
 ENGINE_COMPONENT(FlameControl, "FlameControl") {
     d.field("flameSpawners", &FlameControl::flameSpawners);

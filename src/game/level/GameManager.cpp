@@ -6,14 +6,14 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/Character.h"
-#include "engine/CharacterInput.h"
-#include "engine/Collider.h"
-#include "engine/Log.h"
-#include "engine/NavAgent.h"
-#include "engine/Prefs.h"
-#include "engine/Reflect.h"
-#include "engine/World.h"
+#include "engine/physics/Character.h"
+#include "engine/physics/CharacterInput.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/Log.h"
+#include "engine/physics/NavAgent.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/AI_Controller.h"
 #include "game/level/LevelController.h"

@@ -4,15 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/Camera.h"
-#include "engine/Component.h"
-#include "engine/List.h"
-#include "engine/Object.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
-#include "engine/Slider.h"
-#include "engine/Sprite.h"
-#include "engine/Text.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Component.h"
+#include "engine/core/List.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 class Collider;

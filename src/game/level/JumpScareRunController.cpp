@@ -4,8 +4,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Reflect.h"
-#include "engine/World.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
 
 ENGINE_COMPONENT(JumpScareRunController, "JumpScareRunController") {
     d.field("Parent", &JumpScareRunController::Parent);

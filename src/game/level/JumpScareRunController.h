@@ -1,9 +1,9 @@
 #pragma once
 // A scare that runs straight at a target and is removed when it gets there.
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 // Each frame the mover goes straight for the target, with no navigation, gravity or turning; once
 // it is within `reach` it destroys `Parent` (usually its own object) and its run is over.

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/Prefs.h"
-#include "engine/Reflect.h"
-#include "engine/Text.h"
-#include "engine/World.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Reflect.h"
+#include "engine/ui/Text.h"
+#include "engine/core/World.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/AI_Controller.h"
 #include "game/level/GameManager.h"

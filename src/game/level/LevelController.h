@@ -1,10 +1,10 @@
 #pragma once
 // A level root: the level's spawn point, cutscenes, waypoint and hurdle parents, and its win and fail roads.
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 class LevelController : public engine::Component {
 public:

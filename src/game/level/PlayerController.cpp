@@ -2,7 +2,7 @@
 
 #include "game/level/PlayerController.h"
 
-#include "engine/Reflect.h"
+#include "engine/core/Reflect.h"
 
 ENGINE_COMPONENT(PlayerController, "PlayerController") {
     d.field("Camera", &PlayerController::Camera);

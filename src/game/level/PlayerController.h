@@ -1,10 +1,10 @@
 #pragma once
 // The references that level play needs on a spawned character: its camera rig, death effect and looks.
 
-#include "engine/Camera.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Ref.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 // Fields only, set on each character template; a copy's references point into the copy.
 class PlayerController : public engine::Component {

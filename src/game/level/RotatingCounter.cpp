@@ -2,7 +2,7 @@
 
 #include "game/level/RotatingCounter.h"
 
-#include "engine/Prefs.h"
+#include "engine/core/Prefs.h"
 
 int RotatingCounter::advance(engine::Prefs& prefs, const std::string& key, int length) {
     // Counted in 64 bits so that a stored maximum wraps to 0 instead of overflowing.

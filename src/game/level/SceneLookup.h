@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "engine/Object.h"
-#include "engine/Reflect.h"
-#include "engine/SceneDataError.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/SceneDataError.h"
 
 namespace level {
 

@@ -2,10 +2,10 @@
 
 #include "game/level/SmokeControl.h"
 
-#include "engine/Collider.h"
-#include "engine/Object.h"
-#include "engine/Reflect.h"
-#include "engine/VisualEffect.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
+#include "engine/fx/VisualEffect.h"
 #include "game/level/SceneLookup.h"
 
 ENGINE_COMPONENT(SmokeControl, "SmokeControl") {}

@@ -2,11 +2,11 @@
 
 #include "game/level/SoundManager.h"
 
-#include "engine/Object.h"
-#include "engine/Prefs.h"
-#include "engine/Reflect.h"
-#include "engine/SelfDestruct.h"
-#include "engine/World.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Reflect.h"
+#include "engine/fx/SelfDestruct.h"
+#include "engine/core/World.h"
 
 ENGINE_COMPONENT(SoundManager, "SoundManager") {
     d.field("music", &SoundManager::music);

@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/List.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/List.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 class SoundManager : public engine::Component {
 public:

@@ -2,9 +2,9 @@
 
 #include "game/level/SpwanEffect.h"
 
-#include "engine/Prefs.h"
-#include "engine/Reflect.h"
-#include "engine/World.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
 #include "game/level/SceneLookup.h"
 
 ENGINE_COMPONENT(SpwanEffect, "SpwanEffect") {

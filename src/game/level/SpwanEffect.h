@@ -1,11 +1,11 @@
 #pragma once
 // The hit of the fail cutscene's enemy model: a hit effect and the death of the player model.
 
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/List.h"
-#include "engine/Object.h"
-#include "engine/Ref.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/List.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 // Bound in the scene to the enemy model's strike. The first strikes also play the player model's
 // death; once playerDeath has run, strikes only spawn the effect until a revive clears Death.

@@ -2,10 +2,10 @@
 
 #include "game/level/StoryCutscene.h"
 
-#include "engine/Animator.h"
-#include "engine/Prefs.h"
-#include "engine/Reflect.h"
-#include "engine/World.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
 #include "game/level/GameManager.h"
 #include "game/level/SceneLookup.h"
 

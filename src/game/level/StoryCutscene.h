@@ -1,9 +1,9 @@
 #pragma once
 // The one-time story intro: animation events fire the models' triggers, the last one starts the level.
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 class StoryCutscene : public engine::Component {
 public:

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "engine/Character.h"
-#include "engine/Collider.h"
-#include "engine/Image.h"
-#include "engine/Light.h"
-#include "engine/Prefs.h"
-#include "engine/Reflect.h"
-#include "engine/Text.h"
-#include "engine/World.h"
+#include "engine/physics/Character.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Image.h"
+#include "engine/render/Light.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Reflect.h"
+#include "engine/ui/Text.h"
+#include "engine/core/World.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/AI_Controller.h"
 #include "game/level/GameManager.h"

@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/List.h"
-#include "engine/Object.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/List.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 class Character;

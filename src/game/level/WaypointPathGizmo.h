@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Color.h"
-#include "engine/Component.h"
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
 
 // Sits on a level's waypoint parent. Nothing draws it headless; a window that offers a debug
 // overlay draws pathPoints() as one line strip in gizmoColor. The game itself never reads it.

@@ -2,10 +2,10 @@
 
 #include "game/menus/GenericPopup.h"
 
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Reflect.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
 
 engine::Ref<GenericPopup> GenericPopup::instance;
 

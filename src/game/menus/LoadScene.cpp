@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/LoadOperation.h"
-#include "engine/Prefs.h"
-#include "engine/Reflect.h"
-#include "engine/World.h"
+#include "engine/core/LoadOperation.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
 
 ENGINE_COMPONENT(LoadScene, "LoadScene") {}
 

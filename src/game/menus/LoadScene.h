@@ -1,8 +1,8 @@
 #pragma once
 // The hand-off component of the "Loading" scene: loads the scene named under "LoadScene" in the store.
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 class LoadScene : public engine::Component {
 public:

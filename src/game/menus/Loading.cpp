@@ -4,12 +4,12 @@
 
 #include <charconv>
 
-#include "engine/Image.h"
-#include "engine/LoadOperation.h"
-#include "engine/Object.h"
-#include "engine/Reflect.h"
-#include "engine/Text.h"
-#include "engine/World.h"
+#include "engine/ui/Image.h"
+#include "engine/core/LoadOperation.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
+#include "engine/ui/Text.h"
+#include "engine/core/World.h"
 
 ENGINE_COMPONENT(Loading, "Loading") {
     d.field("loadingBar", &Loading::loadingBar);

@@ -2,9 +2,9 @@
 
 #include "game/menus/RateUS_Popup.h"
 
-#include "engine/Prefs.h"
-#include "engine/Reflect.h"
-#include "engine/World.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
 
 engine::Ref<RateUS_Popup> RateUS_Popup::instance;
 

@@ -1,9 +1,9 @@
 #pragma once
 // The rate-us prompt: one kept object that a counted check opens now and then until the player rated.
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 class RateUS_Popup : public engine::Component {
 public:

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Reflect.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Reflect.h"
 
 struct Constants::SkinAddon {
     Category category = Category::Velthra;

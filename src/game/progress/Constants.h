@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 // Every operation reads or writes the current preference store (engine::prefs()) under its key and
 // keeps nothing between calls. Properties are pairs of same-named static functions: `Coins()` reads,

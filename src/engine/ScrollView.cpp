@@ -1,9 +1,0 @@
-// Registration of the UI scroll view.
-
-#include "engine/ScrollView.h"
-
-#include "engine/Reflect.h"
-
-ENGINE_COMPONENT(engine::ScrollView, "ScrollView") {
-    d.field("horizontalPosition", &engine::ScrollView::horizontalPosition);
-}

@@ -1,0 +1,42 @@
+// Links, quality levels and the other application services.
+
+#include "engine/platform/AppServices.h"
+
+#include <algorithm>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+
+bool isWebLink(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+}  // namespace
+
+void AppServices::openLink(const std::string& url) {
+    openedLinks_.push_back(url);
+    if (!isWebLink(url)) {
+        log::warning("only http and https links are opened: " + url);
+        return;
+    }
+    if (!windowed_) return;
+    // The opener gets the link as one argument: no shell ever sees it.
+    pid_t pid = 0;
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+        log::warning("no desktop opener for " + url);
+}
+
+void AppServices::setQualityLevel(int level) {
+    if (qualityNames.empty()) return;
+    qualityLevel_ = std::clamp(level, 0, static_cast<int>(qualityNames.size()) - 1);
+}
+
+}  // namespace engine

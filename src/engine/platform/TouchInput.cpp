@@ -1,0 +1,72 @@
+// Virtual buttons and axes with per-frame edges.
+
+#include "engine/platform/TouchInput.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void TouchInput::press(const std::string& button) {
+    State& s = buttons_[button];
+    if (!s.held) s.downPending = true;
+    s.held = true;
+}
+
+void TouchInput::release(const std::string& button) {
+    State& s = buttons_[button];
+    if (s.held) s.upPending = true;
+    s.held = false;
+}
+
+void TouchInput::setAxis(const std::string& axis, float value) {
+    value = std::clamp(value, -1.0f, 1.0f);
+    float before = axes_[axis];
+    axes_[axis] = value;
+    State& edge = axisEdges_[axis];
+    if (before == 0.0f && value != 0.0f) edge.downPending = true;
+    if (before != 0.0f && value == 0.0f) edge.upPending = true;
+    edge.held = value != 0.0f;
+}
+
+bool TouchInput::held(const std::string& name) const {
+    auto b = buttons_.find(name);
+    if (b != buttons_.end() && b->second.held) return true;
+    auto a = axisEdges_.find(name);
+    return a != axisEdges_.end() && a->second.held;
+}
+
+bool TouchInput::wentDown(const std::string& name) const {
+    auto b = buttons_.find(name);
+    if (b != buttons_.end() && b->second.down) return true;
+    auto a = axisEdges_.find(name);
+    return a != axisEdges_.end() && a->second.down;
+}
+
+bool TouchInput::wentUp(const std::string& name) const {
+    auto b = buttons_.find(name);
+    if (b != buttons_.end() && b->second.up) return true;
+    auto a = axisEdges_.find(name);
+    return a != axisEdges_.end() && a->second.up;
+}
+
+float TouchInput::axis(const std::string& name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : it->second;
+}
+
+void TouchInput::beginFrame() {
+    for (auto* states : {&buttons_, &axisEdges_})
+        for (auto& [name, s] : *states) {
+            s.down = s.downPending;
+            s.up = s.upPending;
+            s.downPending = s.upPending = false;
+        }
+}
+
+void TouchInput::clear() {
+    buttons_.clear();
+    axes_.clear();
+    axisEdges_.clear();
+}
+
+}  // namespace engine

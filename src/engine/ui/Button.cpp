@@ -1,0 +1,19 @@
+// The UI button: its registration and the click.
+
+#include "engine/ui/Button.h"
+
+ENGINE_COMPONENT(engine::Button, "Button") {
+    d.field("interactable", &engine::Button::interactable);
+    d.field("onClick", &engine::Button::onClick);
+    d.method("click", &engine::Button::click);
+}
+
+namespace engine {
+
+bool Button::click() {
+    if (!interactable || !activeAndEnabled()) return false;
+    onClick.invoke();
+    return true;
+}
+
+}  // namespace engine

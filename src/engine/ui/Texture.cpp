@@ -1,0 +1,14 @@
+// Loads texture assets from image files.
+
+#include "engine/ui/Texture.h"
+
+namespace engine {
+
+std::shared_ptr<const Texture> Texture::load(const std::string& path, const std::string& file) {
+    auto asset = std::make_shared<Texture>();
+    asset->path = path;
+    asset->image = ImageFile::read(file);
+    return asset;
+}
+
+}  // namespace engine

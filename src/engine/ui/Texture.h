@@ -1,0 +1,24 @@
+#pragma once
+// A texture asset: an image file under data/ that raw images show whole, loaded once per path.
+
+#include <memory>
+#include <string>
+
+#include "engine/ui/ImageFile.h"
+
+namespace engine {
+
+class Texture {
+public:
+    static constexpr const char* kindName = "texture";
+    std::string path;  // under data/, as data names it
+    ImageFile image;
+
+    int width() const { return image.width; }
+    int height() const { return image.height; }
+
+    // Throws std::runtime_error naming `file` when it is missing or not an image.
+    static std::shared_ptr<const Texture> load(const std::string& path, const std::string& file);
+};
+
+}  // namespace engine
