@@ -231,7 +231,7 @@ TEST_F(TriggerTest, MovementOfTheSameStepComesBeforeTheTriggerTest) {
     pusher->add<SphereCollider>()->radius = 0.25f;
     pusher->add<TriggerProbe>();
     zone("Pad", {0, 0, 43.5f});
-    world.addPhysicsStep([pusher](double) { pusher->setPosition(pusher->position() + glm::vec3(0, 0, 1)); });
+    world.addFrameStep(World::FramePhase::Physics, "pusher", [pusher](double) { pusher->setPosition(pusher->position() + glm::vec3(0, 0, 1)); });
 
     for (int i = 0; i < 5; ++i) world.step(kDt);
     EXPECT_EQ(take(), (std::vector<std::string>{"Goal<Runner@3", "Runner<Goal@3", "Pad<Pusher@3", "Pusher<Pad@3"}));

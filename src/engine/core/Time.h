@@ -20,6 +20,13 @@ struct Time {
         realSinceStart += dt;
         ++frame;
     }
+    // A frame of a paused app: only unscaled time goes on.
+    void advancePaused(double dt) {
+        unscaledFrameTime = dt;
+        frameTime = 0.0;
+        realSinceStart += dt;
+        ++frame;
+    }
 };
 
 }  // namespace engine

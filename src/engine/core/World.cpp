@@ -641,7 +641,15 @@ void World::removeSceneChangedHandler(int id) {
 
 void World::step(double dt) {
     makeCurrent();
+    // A paused app runs no game steps (no input, loads, hooks, physics, routines or posted work)
+    // and its scaled time stands still; the start steps still run.
+    if (paused_) {
+        time_.advancePaused(dt);
+        runFrameSteps(FramePhase::Start);
+        return;
+    }
     time_.advance(dt);
+    runFrameSteps(FramePhase::Start);
     input_.beginFrame();
 
     // 1. Loads asked for in an earlier frame complete, in the order asked.
@@ -662,10 +670,7 @@ void World::step(double dt) {
     runFirstFrames();
     // 3. Physics: every movement of the step comes before the trigger tests.
     physics_->moveBodies(time_.frameTime);
-    for (std::size_t i = 0; i < physicsSteps_.size(); ++i) {
-        auto stepFn = physicsSteps_[i].second;
-        guardedCall("physics step", [&] { stepFn(time_.frameTime); });
-    }
+    runFrameSteps(FramePhase::Physics);
     physics_->findTriggerEntries();
     // 4. Per-frame hooks.
     runFrames();
@@ -673,6 +678,7 @@ void World::step(double dt) {
     runDelayedCalls();
     runRoutines();
     // 6. Posted work.
+    runFrameSteps(FramePhase::Posted);
     runPosted();
     // 7. Late work.
     runDestroys();
@@ -836,27 +842,50 @@ std::size_t World::routineCount() const {
 
 void World::post(std::function<void()> action) {
     std::lock_guard lock(postedMutex_);
-    posted_.push_back(std::move(action));
+    posted_.push_back(Posted{RefBase{}, std::move(action)});
+}
+
+void World::post(const Component& owner, std::function<void()> action) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(Posted{owner.handle_, std::move(action)});
+}
+
+void World::post(const Object& owner, std::function<void()> action) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(Posted{owner.handle_, std::move(action)});
 }
 
 void World::runPosted() {
-    std::vector<std::function<void()>> work;
+    std::vector<Posted> work;
     {
         std::lock_guard lock(postedMutex_);
         work.swap(posted_);
     }
-    for (auto& action : work) guardedCall("posted work", action);
+    for (auto& item : work) {
+        // An owner that is gone takes its work with it; unowned work always runs.
+        if (!item.owner.empty() && !resolve(item.owner)) continue;
+        guardedCall("posted work", item.action);
+    }
 }
 
-int World::addPhysicsStep(std::function<void(double)> stepFn) {
-    physicsSteps_.emplace_back(nextPhysicsId_, std::move(stepFn));
-    return nextPhysicsId_++;
+int World::addFrameStep(FramePhase phase, std::string name, std::function<void(double)> run) {
+    frameSteps_.push_back(FrameStep{nextFrameStepId_, phase, std::move(name), std::move(run)});
+    return nextFrameStepId_++;
 }
 
-void World::removePhysicsStep(int id) {
-    physicsSteps_.erase(std::remove_if(physicsSteps_.begin(), physicsSteps_.end(),
-                                       [id](const auto& p) { return p.first == id; }),
-                        physicsSteps_.end());
+void World::removeFrameStep(int id) {
+    frameSteps_.erase(std::remove_if(frameSteps_.begin(), frameSteps_.end(),
+                                     [id](const FrameStep& s) { return s.id == id; }),
+                      frameSteps_.end());
+}
+
+void World::runFrameSteps(FramePhase phase) {
+    // Index walk over a copy of each step: a step may add or remove steps.
+    for (std::size_t i = 0; i < frameSteps_.size(); ++i) {
+        if (frameSteps_[i].phase != phase) continue;
+        FrameStep current = frameSteps_[i];
+        guardedCall(current.name, [&] { current.run(time_.frameTime); });
+    }
 }
 
 void World::runDestroys() {

@@ -131,14 +131,21 @@ public:
     const Time& time() const { return time_; }
     // Runs `action` on the main thread in the next frame's posted-work step; callable from any thread.
     void post(std::function<void()> action);
+    // The same, dropped when `owner` is gone by the time the frame runs it (callbacks of services
+    // that outlive the objects that asked for them).
+    void post(const Component& owner, std::function<void()> action);
+    void post(const Object& owner, std::function<void()> action);
     // Bodies' movement and trigger events; its layer table decides which layers meet.
     Physics& physics() { return *physics_; }
-    // Movement that runs in the physics step, after the bodies' and before trigger events. Returns
-    // an id for removal.
-    int addPhysicsStep(std::function<void(double dt)> step);
-    void removePhysicsStep(int id);
+    // Work of the engine's own services at a fixed point of every frame, outside any component.
+    // Start steps run first, even while the app is paused (services that keep time); physics steps
+    // after the bodies' movement and before trigger events; posted steps with the posted work, after
+    // routines. `name` labels its error line. Returns an id for removal.
+    enum class FramePhase { Start, Physics, Posted };
+    int addFrameStep(FramePhase phase, std::string name, std::function<void(double dt)> step);
+    void removeFrameStep(int id);
     // The app goes to the background (true) or comes back: every live component hears it, and the
-    // store is saved when it goes.
+    // store is saved when it goes. While paused, frames run only their start steps.
     void setPaused(bool paused);
     bool paused() const { return paused_; }
 
@@ -239,11 +246,22 @@ private:
     };
     std::vector<PendingDestroy> destroys_;
 
+    struct Posted {
+        RefBase owner;  // empty: unowned
+        std::function<void()> action;
+    };
     std::mutex postedMutex_;
-    std::vector<std::function<void()>> posted_;
+    std::vector<Posted> posted_;
     std::unique_ptr<Physics> physics_;
-    std::vector<std::pair<int, std::function<void(double)>>> physicsSteps_;
-    int nextPhysicsId_ = 1;
+    struct FrameStep {
+        int id;
+        FramePhase phase;
+        std::string name;
+        std::function<void(double)> run;
+    };
+    std::vector<FrameStep> frameSteps_;
+    int nextFrameStepId_ = 1;
+    void runFrameSteps(FramePhase phase);
 };
 
 }  // namespace engine
