@@ -160,6 +160,9 @@ bool MethodInfo::accepts(const std::vector<json>& values, bool exact) const {
             case ArgKind::Object:
                 if (!v.is_null() && !(v.is_object() && v.contains("$ref"))) return false;
                 break;
+            case ArgKind::Enum:
+                if (i >= argTypes.size() || !enumArgument(argTypes[i], v)) return false;
+                break;
         }
     }
     return true;
@@ -485,6 +488,18 @@ RefBase refFromJson(const json& value) {
     const json& r = value["$ref"];
     if (!r.is_array() || r.size() != 3) return RefBase{};
     return RefBase{r[0].get<std::uint32_t>(), r[1].get<std::uint32_t>(), r[2].get<std::uint32_t>()};
+}
+
+std::optional<int> enumArgument(std::type_index type, const json& value) {
+    if (value.is_number_integer()) {
+        auto n = value.get<long long>();
+        if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+        return static_cast<int>(n);
+    }
+    const EnumInfo* e = Registry::instance().findEnum(type);
+    if (!e || !value.is_string()) return std::nullopt;
+    const int* n = e->valueOf(value.get<std::string>());
+    return n ? std::optional<int>(*n) : std::nullopt;
 }
 
 bool FieldType::equals(const void* field, const json& expected) const { return looseEqual(write(field), expected); }

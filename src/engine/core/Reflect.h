@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -70,11 +71,15 @@ struct FieldInfo {
     std::function<void*(void*)> address;  // owner -> field
 };
 
-enum class ArgKind { Int, Float, Bool, String, Object };
+enum class ArgKind { Int, Float, Bool, String, Object, Enum };
 
 // An object reference as a value for calls by name: {"$ref": [world, slot, generation]}, or null.
 json refToJson(const RefBase& ref);
 RefBase refFromJson(const json& value);
+
+// An enumeration argument given by number, or by the name of a value of the registered enumeration
+// `type`; nothing when it is neither.
+std::optional<int> enumArgument(std::type_index type, const json& value);
 
 struct MethodInfo {
     std::string name;
@@ -82,6 +87,8 @@ struct MethodInfo {
     bool isStatic = false;
     // Throws what the method throws; argument conversion has been checked by accepts().
     std::function<void(Component*, const std::vector<json>&)> invoke;
+    // The C++ type of each argument: an enumeration argument is named by it.
+    std::vector<std::type_index> argTypes;
     // Whether these values can be passed; exact: integers do not stand in for floats.
     bool accepts(const std::vector<json>& values, bool exact) const;
 };
@@ -393,8 +400,10 @@ template <class A> ArgKind argKind() {
     else if constexpr (std::is_same_v<D, float> || std::is_same_v<D, double>) return ArgKind::Float;
     else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
     else if constexpr (std::is_same_v<D, Ref<Object>>) return ArgKind::Object;
+    else if constexpr (std::is_enum_v<D>) return ArgKind::Enum;
     else {
-        static_assert(std::is_same_v<D, std::string>, "methods by name take int, float, bool, string or Ref<Object>");
+        static_assert(std::is_same_v<D, std::string>,
+                      "methods by name take int, float, bool, string, an enumeration or Ref<Object>");
         return ArgKind::String;
     }
 }
@@ -406,6 +415,11 @@ template <class A> std::decay_t<A> argFrom(const json& v) {
         Ref<Object> r;
         static_cast<RefBase&>(r) = refFromJson(v);
         return r;
+    }
+    else if constexpr (std::is_enum_v<D>) {
+        auto n = enumArgument(typeid(D), v);
+        if (!n) throw FieldError(v.dump() + " is not a value of the enumeration");
+        return static_cast<D>(*n);
     }
     else return v.get<D>();
 }
@@ -435,7 +449,7 @@ public:
     Describer& method(const char* name, R (C::*fn)(A...)) {
         static_assert(std::is_base_of_v<C, T>);
         static_assert(std::is_base_of_v<Component, T>, "only components have methods by name");
-        MethodInfo m{name, {detail::argKind<A>()...}, false, {}};
+        MethodInfo m{name, {detail::argKind<A>()...}, false, {}, {std::type_index(typeid(std::decay_t<A>))...}};
         m.invoke = [fn](Component* c, const std::vector<json>& args) {
             invokeWith(static_cast<T*>(c), fn, args, std::index_sequence_for<A...>{});
         };
@@ -444,7 +458,7 @@ public:
     }
     template <class R, class... A>
     Describer& staticMethod(const char* name, R (*fn)(A...)) {
-        MethodInfo m{name, {detail::argKind<A>()...}, true, {}};
+        MethodInfo m{name, {detail::argKind<A>()...}, true, {}, {std::type_index(typeid(std::decay_t<A>))...}};
         m.invoke = [fn](Component*, const std::vector<json>& args) {
             callStatic(fn, args, std::index_sequence_for<A...>{});
         };
