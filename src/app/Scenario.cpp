@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/core/World.h"
+#include "engine/physics/Character.h"
 #include "services/Analytics.h"
 
 namespace app {
@@ -144,7 +145,14 @@ int Scenario::run(std::string_view text) {
         const std::string command = commandText(words);
         try {
             execute(words);
+            if (world_ && world_->app().quitRequested()) throw AppQuit{};
             continue;
+        } catch (const AppQuit&) {
+            // The game quit: its store is written now, and the run ends here as it would at the last
+            // line (the app itself ends with the scenario).
+            prefs_->save();
+            print("the app quit at line " + std::to_string(lineNumber) + "; the lines after it are not run");
+            break;
         } catch (const Failure& f) {
             print(prefix + command + ": " + f.found);
         } catch (const std::exception& e) {
@@ -297,9 +305,14 @@ void Scenario::startApp(const std::string& scene) {
         world_.reset();
         fail("no scene " + quote(target) + " in the build list");
     }
-    world_->step(options_.dt);
+    step();
     if (world_->activeSceneName() != target || !world_->findScene(target))
         fail("the scene " + quote(target) + " did not load (see the log)");
+}
+
+void Scenario::step() {
+    world_->step(options_.dt);
+    if (world_->app().quitRequested()) throw AppQuit{};
 }
 
 void Scenario::advance(double seconds) {
@@ -307,7 +320,7 @@ void Scenario::advance(double seconds) {
     // Whole frames until the unscaled clock reaches the target; the tolerance absorbs the rounding of
     // adding up frame times, so "run 1" at 1/60 is sixty frames.
     const double target = world.time().realSinceStart + seconds - 1e-9;
-    while (world.time().realSinceStart < target) world.step(options_.dt);
+    while (world.time().realSinceStart < target) step();
 }
 
 void Scenario::cmdRun(const Words& w) {
@@ -318,8 +331,8 @@ void Scenario::cmdRun(const Words& w) {
 
 void Scenario::cmdFrames(const Words& w) {
     long long n = wholeArg(w[1], "N");
-    engine::World& world = needWorld();
-    for (long long i = 0; i < n; ++i) world.step(options_.dt);
+    needWorld();
+    for (long long i = 0; i < n; ++i) step();
 }
 
 void Scenario::cmdCall(const Words& w) {
@@ -332,7 +345,7 @@ void Scenario::cmdCall(const Words& w) {
     if (!cls || !cls->registered) fail("no component class " + quote(className));
     if (!cls->hasMethod(method)) fail(className + " has no method " + quote(method));
     std::vector<json> args;
-    for (std::size_t i = 2; i < w.size(); ++i) args.push_back(valueOf(w[i]));
+    for (std::size_t i = 2; i < w.size(); ++i) args.push_back(callArgument(*cls, method, w, i));
     const engine::MethodInfo* m = cls->findMethod(method, args);
     if (!m) {
         std::string kinds;
@@ -350,6 +363,37 @@ void Scenario::cmdCall(const Words& w) {
     if (!c) fail("no live " + className);
     world.makeCurrent();
     engine::guardedCall(c, method, [&] { m->invoke(c, args); });
+}
+
+// The value passed for word `i` of a call line. Where an overload of the method takes an object, the
+// word is a selector (quoted when it holds spaces) and passes the object it selects; the word null
+// passes none. When it selects nothing and another overload takes a string there, the word stays a
+// string. Every other word is a value (an enumeration argument is a name or a number).
+json Scenario::callArgument(const engine::ClassInfo& cls, const std::string& method, const Words& w,
+                            std::size_t i) const {
+    const std::size_t count = w.size() - 2, at = i - 2;
+    bool takesObject = false, takesString = false;
+    for (const engine::ClassInfo* c = &cls; c; c = c->baseClass()) {
+        auto [from, to] = c->methods.equal_range(method);
+        for (auto it = from; it != to; ++it) {
+            if (it->second.args.size() != count) continue;
+            takesObject = takesObject || it->second.args[at] == engine::ArgKind::Object;
+            takesString = takesString || it->second.args[at] == engine::ArgKind::String;
+        }
+    }
+    if (!takesObject) return valueOf(w[i]);
+    if (!w[i].quoted && w[i].text == "null") return nullptr;
+    const std::string argument = "argument " + std::to_string(at + 1) + ": ";
+    std::string found;
+    try {
+        if (engine::Object* o = Selector::parse(w[i].text).object(needWorld(), found))
+            return engine::refToJson(engine::handleOf(o));
+    } catch (const SelectorError& e) {
+        found = e.what();
+        if (!takesString) fail(argument + found);
+    }
+    if (takesString) return w[i].text;
+    fail(argument + "found nothing: " + found);
 }
 
 void Scenario::cmdSet(const Words& w) {
@@ -409,7 +453,11 @@ void Scenario::cmdPlace(const Words& w) {
     } else {
         fail("wrong arguments, expected: place SELECTOR X Y Z | place SELECTOR at SELECTOR");
     }
-    o->setPosition(to);
+    // A character is warped, so a move it queued before does not carry it on from the new place.
+    if (auto* character = o->get<engine::Character>())
+        character->warp(to);
+    else
+        o->setPosition(to);
 }
 
 void Scenario::cmdPause(const Words&) { needWorld().setPaused(true); }
@@ -447,7 +495,7 @@ void Scenario::cmdUntil(const Words& w) {
     Check c = evaluate(condition);
     while (!c.holds) {
         if (world.time().realSinceStart >= deadline) fail("not within " + number(within) + " s: " + c.found);
-        world.step(options_.dt);
+        step();
         c = evaluate(condition);
     }
     ++expects_;

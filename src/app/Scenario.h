@@ -14,6 +14,9 @@
 // - `until` counts as an expect; a bad line inside it fails at once, not after the time-out.
 // - In `set`, a reference field takes a selector or "Scene:/Path"; the word null empties it.
 // - The app quits (and saves its store) when the scenario ends, passed or failed.
+// - When the game quits (AppServices::quit) in a line or in one of the frames a line runs, the store is
+//   saved and the scenario ends after that frame as if it had reached its last line: "ok: N expects"
+//   and status 0, the lines after it not run (the timeline says so).
 
 #include <cstddef>
 #include <filesystem>
@@ -30,6 +33,7 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+struct ClassInfo;
 class Prefs;
 class World;
 }  // namespace engine
@@ -64,6 +68,8 @@ private:
     struct Failure {
         std::string found;
     };
+    // The game asked the app to quit.
+    struct AppQuit {};
     // The answer of a condition: whether it holds and what was found.
     struct Check {
         bool holds;
@@ -84,7 +90,11 @@ private:
     void print(const std::string& line);
     void startApp(const std::string& scene);
     void resetMarks();
+    // One frame of the fixed frame time; throws AppQuit when the game quit in it.
+    void step();
     void advance(double seconds);
+    nlohmann::json callArgument(const engine::ClassInfo& cls, const std::string& method, const Words& w,
+                                std::size_t i) const;
     Check evaluate(const Words& condition) const;
 
     void cmdSetPref(const Words& w);

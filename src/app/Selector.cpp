@@ -17,32 +17,108 @@ bool isNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// The type a path ends in, checking every step against the registered fields.
-const engine::FieldType* checkPath(const engine::RecordInfo& start, const std::vector<FieldStep>& path,
-                                   const std::string& where) {
-    const engine::RecordInfo* record = &start;
+// How a walk along a field path ended.
+enum class Stop {
+    None,     // at the path's end
+    Bad,      // the path cannot exist for these types: a bad line
+    Missing,  // the values do not reach that far now: an index past the end, an empty reference
+};
+
+// The one walk along a field path, from a record. With `address` null it follows the registered types
+// only (the check when a selector is parsed); with an address it follows the values too. A step goes
+// through records and list entries, and through a reference to a component into that component's
+// fields (its class as it is at run time when walking values). An object has no fields, so a path
+// ends at a reference to an object.
+struct PathWalk {
+    PathWalk(const engine::RecordInfo& start, void* startAddress, std::string startName)
+        : record(&start), address(startAddress), walked(std::move(startName)) {}
+
+    const engine::RecordInfo* record;
+    void* address;
+    std::string walked;
     const engine::FieldType* type = nullptr;
-    std::string walked = start.name;
-    for (std::size_t s = 0; s < path.size(); ++s) {
-        const FieldStep& step = path[s];
-        if (!record) throw SelectorError(where + ": " + walked + " has no fields (it holds " + type->name() + ")");
-        const engine::FieldInfo* field = record->findField(step.name);
-        if (!field) throw SelectorError(where + ": " + record->name + " has no field \"" + step.name + "\"");
-        type = field->type;
-        walked += "." + step.name;
-        for (std::size_t index : step.indices) {
-            if (!type->elementType())
-                throw SelectorError(where + ": " + walked + " is not a list (it holds " + type->name() + ")");
-            type = type->elementType();
-            walked += "[" + std::to_string(index) + "]";
+    Stop stop = Stop::None;
+    std::string why;
+
+    void run(const std::vector<FieldStep>& path) {
+        for (const FieldStep& step : path) {
+            if (type && !enter()) return;
+            const engine::FieldInfo* field = record->findField(step.name);
+            if (!field) {
+                // A value walk can meet a subclass whose registration does not name its base.
+                stopAt(address ? Stop::Missing : Stop::Bad, record->name + " has no field \"" + step.name + "\"");
+                return;
+            }
+            type = field->type;
+            if (address) address = field->address(address);
+            walked += "." + step.name;
+            for (std::size_t index : step.indices) {
+                if (!type->elementType()) {
+                    stopAt(Stop::Bad, walked + " is not a list (it holds " + type->name() + ")");
+                    return;
+                }
+                if (address) {
+                    std::size_t size = type->size(address);
+                    if (index >= size) {
+                        stopAt(Stop::Missing, walked + " has " + std::to_string(size) +
+                                                  (size == 1 ? " entry" : " entries") + ", no [" +
+                                                  std::to_string(index) + "]");
+                        return;
+                    }
+                    address = type->element(address, index);
+                }
+                type = type->elementType();
+                walked += "[" + std::to_string(index) + "]";
+            }
+        }
+    }
+
+private:
+    void stopAt(Stop how, std::string message) {
+        stop = how;
+        why = std::move(message);
+    }
+
+    // Steps into the fields of what `type` holds: a record, or the component a reference points to.
+    bool enter() {
+        if (auto* ref = dynamic_cast<const engine::detail::RefTypeBase*>(type)) {
+            const engine::ClassInfo* target = ref->target();
+            if (!target) {
+                stopAt(Stop::Bad, walked + " has no fields (it holds " + type->name() + ")");
+                return false;
+            }
+            record = target;
+            if (!address) return true;
+            auto* component = static_cast<engine::Component*>(static_cast<const engine::RefBase*>(address)->resolve());
+            if (!component || component->object().destroyPending()) {
+                stopAt(Stop::Missing, walked + " is empty or its component is gone");
+                return false;
+            }
+            record = &component->classInfo();
+            address = component;
+            return true;
         }
         try {
             record = type->record();
         } catch (const engine::FieldError& e) {
-            throw SelectorError(where + ": " + e.what());
+            stopAt(Stop::Bad, e.what());
+            return false;
         }
+        if (!record) {
+            stopAt(Stop::Bad, walked + " has no fields (it holds " + type->name() + ")");
+            return false;
+        }
+        return true;
     }
-    return type;
+};
+
+// The type a path ends in, checking every step against the registered fields.
+const engine::FieldType* checkPath(const engine::RecordInfo& start, const std::vector<FieldStep>& path,
+                                   const std::string& where) {
+    PathWalk walk(start, nullptr, start.name);
+    walk.run(path);
+    if (walk.stop != Stop::None) throw SelectorError(where + ": " + walk.why);
+    return walk.type;
 }
 
 std::string pathText(const std::vector<FieldStep>& path) {
@@ -102,9 +178,10 @@ Selector Selector::parse(const std::string& text) {
     if (!s.cls_ || !s.cls_->registered) throw SelectorError("no component class \"" + className + "\"");
 
     if (i < text.size() && text[i] == '[') {
-        // The matching ], skipping quoted text inside.
+        // The matching ], past the list indices of the path and quoted text in the value.
         std::size_t j = i + 1;
         bool inQuotes = false;
+        int depth = 1;
         std::size_t equals = std::string::npos;
         for (; j < text.size(); ++j) {
             char c = text[j];
@@ -113,9 +190,11 @@ Selector Selector::parse(const std::string& text) {
                 else if (c == '"') inQuotes = false;
             } else if (c == '"') {
                 inQuotes = true;
-            } else if (c == '=' && equals == std::string::npos) {
+            } else if (c == '=' && equals == std::string::npos && depth == 1) {
                 equals = j;
-            } else if (c == ']') {
+            } else if (c == '[') {
+                ++depth;
+            } else if (c == ']' && --depth == 0) {
                 break;
             }
         }
@@ -141,34 +220,13 @@ Selector Selector::parse(const std::string& text) {
 }
 
 FieldSlot walkFieldPath(engine::Component& component, const std::vector<FieldStep>& path, std::string& found) {
-    const engine::RecordInfo* record = &component.classInfo();
-    void* address = &component;
-    const engine::FieldType* type = nullptr;
-    std::string walked = component.className();
-    for (const FieldStep& step : path) {
-        const engine::FieldInfo* field = record ? record->findField(step.name) : nullptr;
-        if (!field) {
-            // A subclass whose registration does not name its base lacks the base's fields.
-            found = walked + " has no field \"" + step.name + "\"";
-            return {};
-        }
-        address = field->address(address);
-        type = field->type;
-        walked += "." + step.name;
-        for (std::size_t index : step.indices) {
-            std::size_t size = type->size(address);
-            if (index >= size) {
-                found = walked + " has " + std::to_string(size) + (size == 1 ? " entry" : " entries") +
-                        ", no [" + std::to_string(index) + "]";
-                return {};
-            }
-            address = type->element(address, index);
-            type = type->elementType();
-            walked += "[" + std::to_string(index) + "]";
-        }
-        record = type->record();
+    PathWalk walk(component.classInfo(), &component, component.className());
+    walk.run(path);
+    if (walk.stop != Stop::None) {
+        found = walk.why;
+        return {};
     }
-    return FieldSlot{address, type};
+    return FieldSlot{walk.address, walk.type};
 }
 
 engine::Component* Selector::component(const engine::World& world, std::string& found) const {

@@ -3,8 +3,9 @@
 //   Scene:/Path/To/Object      an object by its path in a loaded scene (active or not)
 //   Type                       the first live component of that registered class
 //   Type[path=value]           the first live one whose field (path) equals the value
-//   Type.path                  a field of that component; a path goes through records and lists:
-//                              popups[0].panel. As an object, the one the reference field points to.
+//   Type.path                  a field of that component; a path goes through records, lists and
+//                              references to components: popups[0].panel, backCamera.farClip. As an
+//                              object, the one the reference field points to.
 
 #include <cstddef>
 #include <stdexcept>
@@ -73,7 +74,7 @@ private:
 };
 
 // Walks a field path from a component; address null with `found` saying where it stopped (an index
-// past the end). The path must have been checked against the component's class.
+// past the end, an empty reference to a component). The path must have been checked against the component's class.
 FieldSlot walkFieldPath(engine::Component& component, const std::vector<FieldStep>& path, std::string& found);
 
 }  // namespace app

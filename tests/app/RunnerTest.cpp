@@ -87,6 +87,18 @@ TEST(RunnerTest, PlaysTheScenarioAndReportsItsResult) {
     EXPECT_NE(failed.out.find("FAIL 2: expect scene Second: the active scene is \"First\""), std::string::npos) << failed.out;
 }
 
+TEST(RunnerTest, AGameThatQuitsEndsTheRunWithStatus0) {
+    GameFolder folder;
+    auto scn = folder.write("quit.scn", "launch\ncall ScnProbe.CountVisit\ncall ScnProbe.Quit\nexpect scene Second\n");
+    auto dir = folder.root() / "saves";
+    Exit r = runMain({"--headless", "--data", folder.data().string(), "--scenario", scn.string(), "--save-dir",
+                      dir.string()});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("the app quit at line 3"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ok: 0 expects"), std::string::npos) << r.out;
+    EXPECT_EQ(engine::Prefs::inFolder(dir)->readInt("visits"), 1);
+}
+
 TEST(RunnerTest, WithoutHeadlessItSaysItRunsHeadless) {
     GameFolder folder;
     auto scn = folder.write("s.scn", "launch\n");

@@ -11,6 +11,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/physics/Character.h"
 #include "services/Analytics.h"
 
 namespace apptest {
@@ -32,6 +33,8 @@ void Probe::CountVisit() { engine::prefs().writeInt("visits", engine::prefs().re
 
 void Probe::Hide() { object().setOwnActive(false); }
 
+void Probe::Quit() { world().app().quit(); }
+
 void Probe::Shout(std::string text) { engine::log::info("shout " + text); }
 
 void Timer::onFrame() {
@@ -40,8 +43,11 @@ void Timer::onFrame() {
         rang = true;
         engine::log::info("timer rang");
         services::Analytics::instance().logEvent("timer_rang");
+        if (quits) world().app().quit();
     }
 }
+
+void Walker::Step(float x) { object().get<engine::Character>()->move(glm::vec3(x, 0.0f, 0.0f)); }
 
 ENGINE_ENUM(Mood, "ScnMood", {{"Calm", 0}, {"Scared", 1}});
 
@@ -58,6 +64,7 @@ ENGINE_COMPONENT(Probe, "ScnProbe") {
     d.field("jumping", &Probe::jumping);
     d.field("horizontal", &Probe::horizontal);
     d.field("target", &Probe::target);
+    d.field("timer", &Probe::timer);
     d.field("items", &Probe::items);
     d.field("popups", &Probe::popups);
     d.method("Bump", &Probe::Bump);
@@ -67,13 +74,19 @@ ENGINE_COMPONENT(Probe, "ScnProbe") {
     d.method("Fire", &Probe::Fire);
     d.method("CountVisit", &Probe::CountVisit);
     d.method("Hide", &Probe::Hide);
+    d.method("Aim", &Probe::Aim);
+    d.method("SetMood", &Probe::SetMood);
+    d.method("Quit", &Probe::Quit);
     d.staticMethod("Shout", &Probe::Shout);
 }
 
 ENGINE_COMPONENT(Timer, "ScnTimer") {
     d.field("delay", &Timer::delay);
     d.field("rang", &Timer::rang);
+    d.field("quits", &Timer::quits);
 }
+
+ENGINE_COMPONENT(Walker, "ScnWalker") { d.method("Step", &Walker::Step); }
 
 namespace {
 
@@ -82,11 +95,12 @@ const char* kBuild = R"({"scenes": [{"name": "First", "file": "scenes/First.json
 
 const char* kFirst = R"({"objects": [
   {"name": "Root",
-   "components": [{"type": "ScnProbe", "word": "root", "target": "/Root/Child",
+   "components": [{"type": "ScnProbe", "word": "root", "target": "/Root/Child", "timer": "/Clock",
                    "items": ["/Root/Child", "/Root/Hidden"],
                    "popups": [{"panel": "/Root/Hidden", "weight": 2}]}],
    "children": [
-     {"name": "Child", "position": [1, 2, 3], "components": [{"type": "ScnProbe", "word": "child", "count": 5}]},
+     {"name": "Child", "position": [1, 2, 3], "components": [{"type": "ScnProbe", "word": "child", "count": 5,
+                                                              "popups": [{"weight": 7}]}]},
      {"name": "Hidden", "active": false, "components": [{"type": "ScnProbe", "word": "hidden"}]}
    ]},
   {"name": "Clock", "components": [{"type": "ScnTimer", "delay": 2.0}]},
@@ -99,7 +113,8 @@ const char* kFirst = R"({"objects": [
      {"name": "Off", "active": false, "components": [{"type": "Button"}]},
      {"name": "Volume", "components": [{"type": "Slider",
         "onValueChanged": [{"target": "/Root", "component": "ScnProbe", "method": "SetAmount", "value": true}]}]}
-  ]}
+  ]},
+  {"name": "Walker", "components": [{"type": "Character"}, {"type": "ScnWalker"}]}
 ]})";
 
 const char* kSecond = R"({"objects": [

@@ -21,6 +21,17 @@ struct Popup {
     int weight = 0;
 };
 
+// Logs "timer rang" and the analytics event "timer_rang" once `delay` seconds of scaled time passed;
+// with `quits` set it then quits the app.
+class Timer : public engine::Component {
+public:
+    float delay = 1.0f;
+    float elapsed = 0.0f;
+    bool rang = false;
+    bool quits = false;
+    void onFrame() override;
+};
+
 // Records what the scenario does to it; its methods are what `call` lines reach.
 class Probe : public engine::Component {
 public:
@@ -31,6 +42,7 @@ public:
     bool jumping = false;
     float horizontal = 0.0f;
     engine::Ref<engine::Object> target;
+    engine::Ref<Timer> timer;
     engine::List<engine::Ref<engine::Object>> items;
     engine::List<Popup> popups;
 
@@ -44,16 +56,16 @@ public:
     void Fire();
     void CountVisit();
     void Hide();
+    void Aim(engine::Ref<engine::Object> at) { target = at; }
+    void SetMood(Mood m) { mood = m; }
+    void Quit();
     static void Shout(std::string text);
 };
 
-// Logs "timer rang" and the analytics event "timer_rang" once `delay` seconds of scaled time passed.
-class Timer : public engine::Component {
+// Asks the character on its object to move, as input would.
+class Walker : public engine::Component {
 public:
-    float delay = 1.0f;
-    float elapsed = 0.0f;
-    bool rang = false;
-    void onFrame() override;
+    void Step(float x);
 };
 
 // A temporary folder with data/ (build.json, scenes First and Second) and an empty save/ folder.

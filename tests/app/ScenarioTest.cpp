@@ -212,6 +212,80 @@ TEST_F(ScenarioTest, PrefsBeforeLaunchReachTheGame) {
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
+TEST_F(ScenarioTest, FieldPathsGoThroughIndicesAndComponentReferences) {
+    const std::string text = R"(launch
+expect field ScnProbe[popups[0].weight=7].word child
+expect field ScnProbe[popups[0].panel=Hidden].word root
+expect field ScnProbe.timer.delay 2
+set ScnProbe.timer.delay 0.5
+expect field ScnTimer.delay 0.5
+expect field ScnProbe[timer.delay=0.5].word root
+expect active ScnProbe.timer
+until field ScnProbe.timer.rang true within 1
+)";
+    Outcome r = run(text);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.lastLine(), "ok: 7 expects");
+}
+
+TEST_F(ScenarioTest, CallPassesObjectsBySelectorAndEnumerationsByNameOrNumber) {
+    const std::string text = R"(launch
+call ScnProbe.Aim First:/Root/Hidden
+expect field ScnProbe.target First:/Root/Hidden
+call ScnProbe.Aim ScnTimer
+expect field ScnProbe.target First:/Clock
+call ScnProbe.Aim ScnProbe.items[0]
+expect field ScnProbe.target First:/Root/Child
+call ScnProbe.Aim null
+expect absent ScnProbe.target
+call ScnProbe.SetMood Scared
+expect field ScnProbe.mood Scared
+call ScnProbe.SetMood 0
+expect field ScnProbe.mood Calm
+)";
+    Outcome r = run(text);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.lastLine(), "ok: 6 expects");
+}
+
+TEST_F(ScenarioTest, PlaceWarpsACharacterDroppingItsQueuedMove) {
+    auto walkerAt = [](app::Scenario& s) { return s.world()->findScene("First")->findPath("/Walker")->position(); };
+    // The queued move applies in the next physics step: one frame at 60 units a second.
+    run("launch\ncall ScnWalker.Step 60\nframes 1\n",
+        [&](app::Scenario& s) { EXPECT_EQ(walkerAt(s), glm::vec3(1, 0, 0)); });
+    run("launch\ncall ScnWalker.Step 60\nplace First:/Walker 0 0 5\nframes 1\n",
+        [&](app::Scenario& s) { EXPECT_EQ(walkerAt(s), glm::vec3(0, 0, 5)); });
+}
+
+TEST_F(ScenarioTest, QuitSavesTheStoreAndEndsTheRunThere) {
+    const std::string text = R"(set-pref int visits 1
+launch
+call ScnProbe.CountVisit
+expect pref visits 2
+call ScnProbe.Quit
+call ScnProbe.Shout after
+expect scene Second
+)";
+    Outcome r = run(text, [&](app::Scenario&) {
+        // Written by the quit itself, before the scenario ends.
+        EXPECT_EQ(engine::Prefs::inFolder(folder.save())->readInt("visits"), 2);
+    });
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.lastLine(), "ok: 1 expects");
+    EXPECT_NE(r.output.find("the app quit at line 5"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("shout after"), std::string::npos) << r.output;
+}
+
+TEST_F(ScenarioTest, QuitDuringFramesStopsAtThatFrame) {
+    // The timer rings and quits at 2 s of scaled time: frame 121 counting the launch frame.
+    Outcome r = run("launch\nset ScnTimer.quits true\nrun 10\nexpect scene Second\n", [](app::Scenario& s) {
+        EXPECT_EQ(s.world()->time().frame, 121u);
+    });
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.lastLine(), "ok: 0 expects");
+    EXPECT_NE(r.output.find("the app quit at line 3"), std::string::npos) << r.output;
+}
+
 struct FailCase {
     const char* name;
     const char* text;
@@ -259,6 +333,11 @@ const FailCase kFailCases[] = {
     {"UnknownField", "launch\nexpect field ScnProbe.nope 1", "FAIL 2: expect field ScnProbe.nope 1: ScnProbe.nope: ScnProbe has no field \"nope\""},
     {"NotAList", "launch\nexpect field ScnProbe.count[0] 1", "FAIL 2: expect field ScnProbe.count[0] 1: ScnProbe.count[0]: ScnProbe.count is not a list (it holds int)"},
     {"NotAReference", "launch\nexpect active ScnProbe.count", "FAIL 2: expect active ScnProbe.count: \"ScnProbe.count\" is not a reference to an object (it holds int)"},
+    {"EmptyComponentReference", "launch\nexpect field ScnProbe[word=child].timer.delay 2", "FAIL 2: expect field ScnProbe[word=child].timer.delay 2: found nothing: ScnProbe.timer is empty or its component is gone"},
+    {"UnknownFieldBehindReference", "launch\nexpect field ScnProbe.timer.nope 1", "FAIL 2: expect field ScnProbe.timer.nope 1: ScnProbe.timer.nope: ScnTimer has no field \"nope\""},
+    {"PathThroughObjectReference", "launch\nset ScnProbe.target.word x", "FAIL 2: set ScnProbe.target.word x: ScnProbe.target.word: ScnProbe.target has no fields (it holds reference to an object)"},
+    {"ObjectArgumentFindsNothing", "launch\ncall ScnProbe.Aim First:/Nope", "FAIL 2: call ScnProbe.Aim First:/Nope: argument 1: found nothing: no object /Nope in scene \"First\""},
+    {"BadEnumArgument", "launch\ncall ScnProbe.SetMood Angry", "FAIL 2: call ScnProbe.SetMood Angry: no ScnProbe.SetMood takes (string)"},
     {"UnknownMethod", "launch\ncall ScnProbe.Fly", "FAIL 2: call ScnProbe.Fly: ScnProbe has no method \"Fly\""},
     {"WrongMethodArguments", "launch\ncall ScnProbe.Add word", "FAIL 2: call ScnProbe.Add word: no ScnProbe.Add takes (string)"},
     {"BadFieldValue", "launch\nset ScnProbe.count 1.5", "FAIL 2: set ScnProbe.count 1.5: cannot set it: expected an integer, found 1.5"},

@@ -18,6 +18,8 @@ public:
     void setWindowed(bool windowed) { windowed_ = windowed; }
     bool windowed() const { return windowed_; }
 
+    // Asks the app to end. The loop that runs the frames (the headless runner, later the window) reads
+    // it after each frame and each of its own commands: it saves the store and ends the run there.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
