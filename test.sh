@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, an AddressSanitizer+UBSan build, and a
-# ThreadSanitizer build (the background scene load and the services use threads).
+# ThreadSanitizer build (the background scene load and the services use threads). Every build treats
+# compiler warnings as errors, and the tests include the check of the include arrows between layers.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
@@ -8,7 +9,7 @@ jobs="$(nproc)"
 
 run_suite() {
   local dir=$1; shift
-  cmake -S . -B "build/$dir" "$@" > /dev/null
+  cmake -S . -B "build/$dir" -DGAME_WERROR=ON "$@" > /dev/null
   cmake --build "build/$dir" -j"$jobs"
   (cd "build/$dir" && ctest --output-on-failure -j"$jobs")
 }

@@ -65,7 +65,7 @@ const UsageCase kUsageCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(RunnerOptions, RunnerUsageTest, ::testing::ValuesIn(kUsageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(RunnerTest, HelpListsEveryOption) {
     Exit r = runMain({"--help"});

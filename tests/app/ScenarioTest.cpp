@@ -368,7 +368,7 @@ const FailCase kFailCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(ScenarioLines, ScenarioFailTest, ::testing::ValuesIn(kFailCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ScenarioTest, UntilStopsAtTheFirstFrameTheConditionHolds) {
     // The timer rings after 2 s of scaled time: frame 121 counting the launch frame.

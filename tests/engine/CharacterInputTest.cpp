@@ -203,9 +203,9 @@ TEST_F(CharacterInputTest, OnlyEnabledSolidCollidersOfObjectsWithoutABodyOnMeeti
          },
          false},
         {"layers kept apart",
-         [](BoxCollider& w, Character&, World& world) {
+         [](BoxCollider& w, Character&, World& theWorld) {
              w.object().layer = 9;
-             world.physics().setLayersCollide(0, 9, false);
+             theWorld.physics().setLayersCollide(0, 9, false);
          },
          false},
         {"the character's capsule disabled", [](BoxCollider&, Character& h, World&) { h.capsule()->setEnabled(false); }, false},

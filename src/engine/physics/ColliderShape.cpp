@@ -221,9 +221,9 @@ bool ColliderShape::overlaps(const ColliderShape& other) const {
     if (q->kind == Kind::Box) std::swap(p, q);  // a box, when there is one, comes first
     if (p->kind == Kind::Box) {
         if (q->kind == Kind::Box) return boxesOverlap(*p, *q);
-        glm::vec3 a, b;
-        segmentOf(*q, a, b);
-        float d2 = q->kind == Kind::Sphere ? pointBoxDistance2(a, *p) : segmentBoxDistance2(a, b, *p);
+        glm::vec3 segA, segB;
+        segmentOf(*q, segA, segB);
+        float d2 = q->kind == Kind::Sphere ? pointBoxDistance2(segA, *p) : segmentBoxDistance2(segA, segB, *p);
         return d2 <= q->radius * q->radius;
     }
     glm::vec3 a1, b1, a2, b2;
@@ -239,17 +239,17 @@ bool ColliderShape::separation(const ColliderShape& other, glm::vec3& push) cons
     glm::vec3 gap = other.center - center;
     if (glm::dot(gap, gap) >= reach * reach) return false;
 
-    glm::vec3 a, b;
-    segmentOf(*this, a, b);
+    glm::vec3 a1, b1;
+    segmentOf(*this, a1, b1);
     glm::vec3 mine, theirs;
     float room = radius;  // how far apart the two nearest points must be
     if (other.kind == Kind::Box) {
-        mine = segmentPointNearestBox(a, b, other);
+        mine = segmentPointNearestBox(a1, b1, other);
         theirs = closestOnBox(mine, other);
     } else {
         glm::vec3 a2, b2;
         segmentOf(other, a2, b2);
-        closestOnSegments(a, b, a2, b2, mine, theirs);
+        closestOnSegments(a1, b1, a2, b2, mine, theirs);
         room += other.radius;
     }
     glm::vec3 apart = mine - theirs;
@@ -260,13 +260,13 @@ bool ColliderShape::separation(const ColliderShape& other, glm::vec3& push) cons
         return true;
     }
     if (other.kind == Kind::Box) {
-        push = pushOutOfBoxAlongAxes(a, b, radius, other);
+        push = pushOutOfBoxAlongAxes(a1, b1, radius, other);
         return true;
     }
     // Crossing segments: out sideways, across both of them, or up when they are parallel.
     glm::vec3 a2, b2;
     segmentOf(other, a2, b2);
-    glm::vec3 across = glm::cross(b - a, b2 - a2);
+    glm::vec3 across = glm::cross(b1 - a1, b2 - a2);
     if (glm::dot(across, across) < 1e-10f) across = glm::vec3(0.0f, 1.0f, 0.0f);
     push = glm::normalize(across) * room;
     return true;

@@ -106,12 +106,14 @@ LevelRow rowFor(int level) {
 // The enemy's speed by level, in world units per second.
 float enemySpeedFor(int level) {
     if (level <= 0) {
+        // The game logs this line so on purpose (tests match it); it is not stray debug output to remove.
         engine::log::info("here");
         return 1.0f;
     }
     if (level <= 2) return 1.5f;
     if (level <= 6) return 2.0f;
     if (level <= 9) return 3.0f;
+    // The game logs this line so on purpose (tests match it); it is not stray debug output to remove.
     engine::log::info("here_2");
     return 2.0f;
 }
@@ -274,6 +276,7 @@ void GameManager::tutorialMoveInputStep(engine::World& world) {
     GameManager& gm = *engine::Ref<GameManager>(Instance());
     if (!gm.tutorialMoveAroundHand->ownActive() || prefs.readInt("firstT") != 0) return;
     show(gm.tutorialMoveAroundHand, false);
+    // The game logs this line so on purpose (tests match it); it is not stray debug output to remove.
     engine::log::info("--------    get bt down   ");
     prefs.writeInt("firstT", 1);
 }

@@ -79,8 +79,8 @@ void SoundManager::uiChange() {
     soundPlayer->playOnce(clips[kInterfaceChangeClip], world().prefs().readFloat("sound"));
 }
 
-void SoundManager::win_fail_Sound(std::shared_ptr<const engine::AudioClip> clip, float sound) {
-    if (world().prefs().readFloat("sound") > 0.0f) soundPlayer->playOnce(clip, sound);
+void SoundManager::win_fail_Sound(std::shared_ptr<const engine::AudioClip> clip, float volume) {
+    if (world().prefs().readFloat("sound") > 0.0f) soundPlayer->playOnce(clip, volume);
 }
 
 void SoundManager::playSfx(engine::Ref<engine::AudioSource> audioSource, std::shared_ptr<const engine::AudioClip> clip,

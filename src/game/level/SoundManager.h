@@ -47,8 +47,8 @@ public:
     // Effects, one-shots on soundPlayer at the stored "sound" volume of the moment.
     void onClick();
     void uiChange();
-    // Plays `clip` at the volume `sound` given here, but only while stored "sound" is above 0.
-    void win_fail_Sound(std::shared_ptr<const engine::AudioClip> clip, float sound);
+    // Plays `clip` at the `volume` given here, but only while stored "sound" is above 0.
+    void win_fail_Sound(std::shared_ptr<const engine::AudioClip> clip, float volume);
     // Plays `clip` once on `audioSource` after `delay` seconds of scaled time (the next frame at the
     // earliest), at the stored "sound" volume of that moment; returns at once.
     void playSfx(engine::Ref<engine::AudioSource> audioSource, std::shared_ptr<const engine::AudioClip> clip,
