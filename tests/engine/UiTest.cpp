@@ -319,7 +319,8 @@ TEST_F(ImageAssetTest, ABadOrMissingImageIsRefusedByTheReaderAndEmptyInAScene) {
         // One line for each kind of asset made from the file, each naming it.
         EXPECT_EQ(log.count(engine::LogLevel::Error), 2);
         for (const engine::LogLine& line : log.lines()) {
-            if (line.level == engine::LogLevel::Error) EXPECT_NE(line.text.find(file), std::string::npos) << line.text;
+            if (line.level != engine::LogLevel::Error) continue;
+            EXPECT_NE(line.text.find(file), std::string::npos) << line.text;
         }
     }
 }
