@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, an AddressSanitizer+UBSan build, and a
-# ThreadSanitizer build (the background scene load and the services use threads). Every build treats
-# compiler warnings as errors, and the tests include the check of the include arrows between layers.
+# ThreadSanitizer build (the background scene load and the services use threads); then the fuzz
+# targets, each for a bounded time. Every build treats compiler warnings as errors, and the tests
+# include the check of the include arrows between layers.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
@@ -22,4 +23,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 echo "== thread sanitizer"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   run_suite tsan -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=thread
+echo "== fuzz targets (clang, address and undefined-behaviour sanitizers)"
+tools/fuzz.sh 30
 echo "all test builds passed"

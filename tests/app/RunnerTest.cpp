@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ScenarioFixture.h"
 #include "engine/core/Prefs.h"
 
@@ -127,6 +129,20 @@ TEST(RunnerTest, SaveDirKeepsTheStoreBetweenRuns) {
     // Without --save-dir every run starts from an empty store.
     auto check = folder.write("check.scn", "expect no-pref visits\n");
     EXPECT_EQ(runMain({"--headless", "--data", folder.data().string(), "--scenario", check.string()}).status, 0);
+}
+
+// The game's own data with one sound of the start-up scene cut short: the game still starts, with one
+// error line naming the sound, and runs on.
+TEST(RunnerTest, ABrokenSoundInTheStartUpSceneDoesNotStopTheGame) {
+    GameFolder folder;
+    const std::filesystem::path data = folder.root() / "game-data";
+    std::filesystem::copy(GAME_SOURCE_DATA_DIR, data, std::filesystem::copy_options::recursive);
+    std::filesystem::resize_file(data / "audio/click.wav", 30);
+    auto scn = folder.write("start.scn",
+                            "launch\nexpect scene Startup\nexpect log \"audio/click.wav\"\nrun 1\nexpect active SoundManager\n");
+    Exit r = runMain({"--headless", "--data", data.string(), "--scenario", scn.string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("ok: 3 expects"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -187,6 +187,23 @@ clock 2
     EXPECT_TRUE(std::filesystem::exists(folder.save() / "prefs.json"));
 }
 
+// An absurd clock move is an error line in the log, not a failed or broken run.
+TEST_F(ScenarioTest, AnAbsurdClockMoveIsLoggedAndTheRunGoesOn) {
+    const std::string text = R"(launch
+clock 1e12
+expect log "wall clock"
+clock -1e300
+clock 2
+call ScnProbe.Add 3
+expect field ScnProbe.count 3
+)";
+    Outcome r = run(text, [&](app::Scenario& s) {
+        EXPECT_EQ(s.world()->clock().now().text().substr(0, 4), "0001");
+    });
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.lastLine(), "ok: 2 expects");
+}
+
 TEST_F(ScenarioTest, RestartKeepsTheStoreAndStartsAFreshWorld) {
     const std::string text = R"(set-pref int visits 1
 launch Second

@@ -119,7 +119,9 @@ TEST_F(AudioTest, AWavFileReadsBackThroughSceneData) {
     EXPECT_EQ(world.activeScene()->findPath("/Other")->get<AudioSource>()->clip, speaker->clip);  // loaded once
 }
 
-TEST_F(AudioTest, ABadWavFileIsRefusedWithAnErrorNamingIt) {
+// The reader refuses a broken file; in a scene, the clip becomes a silent one with one error line naming
+// it, and the rest of the scene loads.
+TEST_F(AudioTest, ABadWavFileIsRefusedByTheReaderAndSilentInAScene) {
     struct Case {
         const char* name;
         std::function<void(Wav&)> spoil;  // null: write raw bytes below
@@ -149,21 +151,28 @@ TEST_F(AudioTest, ABadWavFileIsRefusedWithAnErrorNamingIt) {
         }
         const std::string file = (root / c.name).string();
         try {
-            AudioClip::load(c.name, file);
-            ADD_FAILURE() << "loaded";
+            AudioClip::read(c.name, file);
+            ADD_FAILURE() << "read";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
         }
+        engine::LogCapture log;
         World world(engine::WorldOptions{.dataDir = root});
-        json doc = {{"objects", {{{"name", "Speaker"}, {"components", {{{"type", "AudioSource"}, {"clip", c.name}}}}}}}};
-        try {
-            world.loadSceneNow(doc, "Test", "scenes/Sound.json");
-            ADD_FAILURE() << "the scene loaded";
-        } catch (const engine::SceneFileError& e) {
-            const std::string what = e.what();
-            for (const std::string& part : {std::string("scenes/Sound.json"), std::string("/Speaker"), std::string("clip"), file})
-                EXPECT_NE(what.find(part), std::string::npos) << what;
-        }
+        json doc = {{"objects", {{{"name", "Speaker"}, {"components", {{{"type", "AudioSource"}, {"clip", c.name}}}}},
+                                 {{"name", "Other"}}}}};
+        ASSERT_NO_THROW(world.loadSceneNow(doc, "Test", "scenes/Sound.json"));
+        auto* speaker = world.activeScene()->findPath("/Speaker")->get<AudioSource>();
+        ASSERT_TRUE(speaker->clip);
+        EXPECT_EQ(speaker->clip->path, c.name);
+        EXPECT_EQ(speaker->clip->frames(), 0u);
+        EXPECT_EQ(speaker->clip->length(), 0.0);
+        EXPECT_TRUE(world.activeScene()->findPath("/Other"));
+        ASSERT_EQ(log.count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.contains(c.name));
+        EXPECT_TRUE(log.contains(file));
+        // The silent clip plays for no time at all.
+        speaker->play();
+        EXPECT_FALSE(speaker->playing());
     }
     // The unspoilt file loads: each case fails for its own fault.
     Wav good;
@@ -179,7 +188,7 @@ TEST_F(AudioTest, AWavFileCutShortAnywhereIsRefused) {
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);
         write("audio/cut.wav", whole.substr(0, cut));
-        EXPECT_THROW(AudioClip::load("audio/cut.wav", (root / "audio/cut.wav").string()), std::runtime_error);
+        EXPECT_THROW(AudioClip::read("audio/cut.wav", (root / "audio/cut.wav").string()), std::runtime_error);
     }
     write("audio/cut.wav", whole);
     EXPECT_EQ(AudioClip::load("audio/cut.wav", (root / "audio/cut.wav").string())->samples, wav.samples);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "engine/core/Log.h"
 #include "engine/platform/TouchInput.h"
 #include "engine/platform/WallClock.h"
 
@@ -65,6 +68,49 @@ TEST(WallClock, AFixedClockMovesOnlyWhenAdvanced) {
     EXPECT_EQ(clock.now().text(), "2026-12-31 23:00:00");
     clock.advance(2 * 3600.0);
     EXPECT_EQ(clock.now().text(), "2027-01-01 01:00:00");
+}
+
+// A move past either end of the dates stops there with one error line (the arithmetic would otherwise
+// overflow 64 bits); one that is not a number leaves the clock alone; the clock keeps working afterwards.
+TEST(WallClock, AnAbsurdMoveStopsAtTheEndOfTheDatesWithOneErrorLine) {
+    struct Case {
+        const char* name;
+        double seconds;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a trillion hours", 1e12 * 3600.0, "9999-12-31 23:59:59"},
+        {"the largest double", std::numeric_limits<double>::max(), "9999-12-31 23:59:59"},
+        {"infinity", std::numeric_limits<double>::infinity(), "9999-12-31 23:59:59"},
+        {"back past the first day", -1e12 * 3600.0, "0001-01-01 00:00:00"},
+        {"minus infinity", -std::numeric_limits<double>::infinity(), "0001-01-01 00:00:00"},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), "2026-12-31 23:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        engine::WallClock clock;
+        clock.setFixed({2026, 12, 31, 23, 0, 0});
+        clock.advance(c.seconds);
+        EXPECT_EQ(clock.now().text(), c.after);
+        EXPECT_EQ(log.count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.contains("wall clock"));
+        // A second absurd move on top of the first stays at the end too.
+        clock.advance(c.seconds);
+        EXPECT_EQ(clock.now().text(), c.after);
+        // From the end, a sound move back is a sound move.
+        clock.setFixed({2026, 12, 31, 23, 0, 0});
+        clock.advance(3600.0);
+        EXPECT_EQ(clock.now().text(), "2027-01-01 00:00:00");
+    }
+    // The system clock saturates the same way.
+    engine::LogCapture log;
+    engine::WallClock system;
+    system.advance(1e30);
+    EXPECT_EQ(system.now().text(), "9999-12-31 23:59:59");
+    system.advance(-1e30);
+    EXPECT_EQ(system.now().text(), "0001-01-01 00:00:00");
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 2);
 }
 
 }  // namespace

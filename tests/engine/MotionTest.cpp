@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Character.h"
@@ -205,6 +207,52 @@ TEST_F(MotionTest, CharacterAppliesEachMoveInTheNextStepInScaledTimeUnlessDead) 
     hero->warp({0, 0, 7});  // a warp drops the pending move
     world.step(0.1);
     EXPECT_EQ(o->position(), glm::vec3(0, 0, 7));
+}
+
+// A move too long to split into parts (a speed or time scale out of all proportion) still ends
+// somewhere finite; one of infinite or undefined length is refused with one error line and the
+// character stays where it was, next to a floor or in the open.
+TEST_F(MotionTest, CharacterRefusesANonFiniteMoveAndSurvivesAHugeOne) {
+    Object* floor = world.create("Floor");
+    floor->setPosition({0, -0.5f, 0});
+    floor->add<engine::BoxCollider>()->size = glm::vec3(20, 1, 20);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (bool withCapsule : {true, false}) {
+        SCOPED_TRACE(withCapsule ? "with its capsule" : "without a capsule");
+        engine::LogCapture moves;
+        Object* o = world.create("Hero");
+        auto* hero = o->add<engine::Character>();
+        if (!withCapsule) hero->capsule()->setEnabled(false);
+
+        hero->move({1e30f, 0, 0});
+        world.step(kDt);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(o->position()[i])) << o->position()[i];
+        EXPECT_GT(o->position().x, 1e20f);
+        EXPECT_EQ(moves.count(engine::LogLevel::Error), 0);
+
+        struct Refused {
+            glm::vec3 velocity;
+            double timeScale;
+        };
+        for (const Refused& r : {Refused{{inf, 0, 0}, 1.0}, Refused{{0, nan, 0}, 1.0}, Refused{{6, 0, 0}, 1e300},
+                                 Refused{{3e38f, 3e38f, 0}, 1e3}}) {
+            o->setPosition({1, 0, 1});
+            world.time().scale = r.timeScale;
+            hero->move(r.velocity);
+            world.step(kDt);
+            EXPECT_EQ(o->position(), glm::vec3(1, 0, 1));
+        }
+        world.time().scale = 1.0;
+        EXPECT_EQ(moves.count(engine::LogLevel::Error), 1);  // one line, not one a frame
+        EXPECT_TRUE(moves.contains("/Hero"));
+        // A sound move after that still goes.
+        hero->move({6, 0, 0});
+        world.step(0.5);
+        EXPECT_NEAR(o->position().x, 4.0f, 1e-4);
+        world.destroy(o);
+        world.step(kDt);
+    }
 }
 
 // --- animator -------------------------------------------------------------------------------------

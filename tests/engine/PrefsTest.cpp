@@ -398,6 +398,66 @@ TEST(Prefs, CurrentStoreIsTheOneLastMadeCurrentUntilItDies) {
     ::_exit(0);
 }
 
+// Temp files of saves that died before their rename are removed once the store has been read; one
+// whose process still runs (this one, or another writer) stays, and so does anything not named like a
+// temp file of this store.
+TEST_F(PrefsFileTest, OpeningTheStoreRemovesTempFilesOfDeadWritersOnly) {
+    {
+        Prefs p(filePrefsBackend(file_));
+        p.writeInt("kept", 7);
+        ASSERT_TRUE(p.save());
+    }
+    // Process ids that ran and are gone: children that have exited and been reaped.
+    std::vector<pid_t> dead;
+    for (int i = 0; i < 3; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) ::_exit(0);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        dead.push_back(child);
+    }
+    // A live writer in another process: a child that waits to be killed.
+    const pid_t live = ::fork();
+    ASSERT_GE(live, 0);
+    if (live == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const std::string torn = R"({"format":1,"values":{"kept":{"int")";
+    writeFile(file_.string() + ".tmp" + std::to_string(dead[0]), torn);
+    writeFile(file_.string() + ".tmp" + std::to_string(dead[2]), torn);
+    const std::set<std::string> stay = {
+        "prefs.json",
+        "prefs.json.tmp" + std::to_string(::getpid()),
+        "prefs.json.tmp" + std::to_string(live),
+        "prefs.json.tmp" + std::to_string(dead[1]),  // a folder, not a file
+        "prefs.json.tmp",
+        "prefs.json.tmpabc",
+        "prefs.json.tmp12x",
+        "prefs.json.tmp-5",
+        "prefs.json.tmp99999999999999999999",
+        "other.json.tmp" + std::to_string(dead[0]),
+    };
+    fs::create_directory(file_.string() + ".tmp" + std::to_string(dead[1]));
+    for (const std::string& name : stay)
+        if (!fs::exists(folder_ / name)) writeFile(folder_ / name, torn);
+
+    LogCapture log;
+    Prefs p(filePrefsBackend(file_));
+    EXPECT_EQ(p.readInt("kept"), 7);
+    EXPECT_EQ(namesIn(folder_), stay);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    ::kill(live, SIGKILL);
+    ASSERT_EQ(::waitpid(live, nullptr, 0), live);
+
+    // Once that writer is gone, the next opening removes its file too; the store saves as before.
+    Prefs again(filePrefsBackend(file_));
+    EXPECT_FALSE(fs::exists(file_.string() + ".tmp" + std::to_string(live)));
+    EXPECT_TRUE(fs::exists(file_.string() + ".tmp" + std::to_string(::getpid())));
+    EXPECT_TRUE(again.save());
+    EXPECT_EQ(Prefs(filePrefsBackend(file_)).readInt("kept"), 7);
+}
+
 TEST_F(PrefsFileTest, KilledWhileSavingLeavesOneWholeVersion) {
     constexpr int kKeys = 300;
     constexpr int kKills = 60;

@@ -239,7 +239,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"broken template",
                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": {"template": "templates/Broken.json"}}]}]})",
                 {"/A", "Recorder.other", "Broken.json", "Nope"}},
-        BadData{"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", {"/A", "layer"}}));
+        BadData{"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", {"/A", "layer"}},
+        // Each of these would read as a layer within 0..31 once cut to 32 bits.
+        BadData{"layer past 32 bits", R"({"objects": [{"name": "A", "layer": 4294967297}]})", {"/A", "layer", "4294967297"}},
+        BadData{"layer below zero past 32 bits", R"({"objects": [{"name": "A", "layer": -4294967295}]})", {"/A", "layer"}},
+        BadData{"largest 64-bit layer", R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})", {"/A", "layer"}},
+        BadData{"negative layer", R"({"objects": [{"name": "A", "layer": -1}]})", {"/A", "layer"}}));
 
 TEST(SceneTemplates, ATemplateLoadsOnceAndItsCopiesAreLive) {
     engine::LogCapture log;

@@ -287,7 +287,9 @@ TEST_F(ImageAssetTest, ImagesInDataLoadOncePerPathWithTheirSize) {
     EXPECT_FALSE(world.activeScene()->findPath("/D")->get<engine::Image>()->sprite);
 }
 
-TEST_F(ImageAssetTest, ABadOrMissingImageRefusesTheSceneNamingTheFile) {
+// The reader refuses a broken or missing image; in a scene, a sprite or texture becomes an empty image
+// with one error line naming it, and the rest of the scene loads.
+TEST_F(ImageAssetTest, ABadOrMissingImageIsRefusedByTheReaderAndEmptyInAScene) {
     write("images/empty.png", "");
     write("images/short.png", png(1, 1).substr(0, 20));
     write("images/huge.png", png(0x7fffffff, 4));
@@ -298,19 +300,28 @@ TEST_F(ImageAssetTest, ABadOrMissingImageRefusesTheSceneNamingTheFile) {
     for (const char* name : {"images/missing.png", "images/empty.png", "images/short.png", "images/huge.png",
                              "images/zero.png", "images/words.txt", "images/nosize.json", "images/extra.json"}) {
         SCOPED_TRACE(name);
-        EXPECT_THROW(engine::Sprite::load(name, (root / name).string()), std::runtime_error);
+        const std::string file = (root / name).string();
+        EXPECT_THROW(engine::ImageFile::read(file), std::runtime_error);
+        engine::LogCapture log;
         World world(engine::WorldOptions{.dataDir = root});
-        json doc = {{"objects", {{{"name", "Picture"}, {"components", {{{"type", "Image"}, {"sprite", name}}}}}}}};
-        try {
-            world.loadSceneNow(doc, "Test", "scenes/Pictures.json");
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::SceneFileError& e) {
-            const std::string what = e.what();
-            EXPECT_NE(what.find(name), std::string::npos) << what;
-            EXPECT_NE(what.find("/Picture"), std::string::npos) << what;
-            EXPECT_NE(what.find("sprite"), std::string::npos) << what;
+        json doc = {{"objects", {{{"name", "Picture"}, {"components", {{{"type", "Image"}, {"sprite", name}}}}},
+                                 {{"name", "Screen"}, {"components", {{{"type", "RawImage"}, {"texture", name}}}}}}}};
+        ASSERT_NO_THROW(world.loadSceneNow(doc, "Test", "scenes/Pictures.json"));
+        const auto& sprite = world.activeScene()->findPath("/Picture")->get<engine::Image>()->sprite;
+        const auto& texture = world.activeScene()->findPath("/Screen")->get<engine::RawImage>()->texture;
+        ASSERT_TRUE(sprite);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(sprite->path, name);
+        EXPECT_EQ(texture->path, name);
+        EXPECT_EQ(sprite->width(), 0);
+        EXPECT_EQ(texture->height(), 0);
+        EXPECT_TRUE(sprite->image.bytes.empty());
+        // One line for each kind of asset made from the file, each naming it.
+        EXPECT_EQ(log.count(engine::LogLevel::Error), 2);
+        for (const engine::LogLine& line : log.lines()) {
+            if (line.level != engine::LogLevel::Error) continue;
+            EXPECT_NE(line.text.find(file), std::string::npos) << line.text;
         }
-        EXPECT_EQ(world.findFirst<engine::Image>(), nullptr);  // nothing of the scene was loaded
     }
 }
 

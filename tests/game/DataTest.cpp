@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -188,6 +189,86 @@ TEST_F(LevelSceneTest, StoryIntroEndsByStartingTheLevel) {
     EXPECT_FALSE(gm->StoryCutscene->ownActive());
     EXPECT_TRUE(gm->Enemy);
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0) << errors(log);
+}
+
+// A stored level or character outside its list (a skip past the last level, an edited store) is one
+// error line naming the key; the level start falls back to the highest unlocked level or the first
+// character, writes that back, and the level starts, with or without the story intro first.
+TEST(DataTest, AStoredIndexOutsideItsListFallsBackAndTheLevelStarts) {
+    struct Case {
+        const char* name;
+        int storedLevel, unlocked, storedPlayer;
+        int level, player;  // what is played
+        int errors;
+    };
+    const Case cases[] = {
+        {"level past the list", 999, 3, 1, 3, 1, 1},
+        {"level below the list", -1, 0, 2, 0, 2, 1},
+        {"unlocked past the list too", 999, 40, 0, 9, 0, 1},
+        {"character past the list", 2, 2, 999, 2, 0, 1},
+        {"both", 10, 5, -3, 5, 0, 2},
+    };
+    for (const Case& c : cases) {
+        for (int introSeen : {1, 0}) {
+            SCOPED_TRACE(std::string(c.name) + (introSeen ? ", intro seen" : ", intro pending"));
+            engine::LogCapture log;
+            World world(options());
+            world.prefs().writeInt("CurrentLevel", c.storedLevel);
+            world.prefs().writeInt("TotalLevel", c.unlocked);
+            world.prefs().writeInt("CurrentPlayer", c.storedPlayer);
+            world.prefs().writeInt("StoryCutscene", introSeen);
+            world.loadBuildList();
+            ASSERT_TRUE(world.loadScene("Gameplay"));
+            world.step(kDt);
+            auto* manager = world.findFirst<GameManager>();
+            ASSERT_NE(manager, nullptr);
+            EXPECT_EQ(log.count(engine::LogLevel::Error), c.errors) << errors(log);
+            EXPECT_TRUE(log.contains(c.storedLevel != c.level ? "\"CurrentLevel\"" : "\"CurrentPlayer\""));
+            EXPECT_EQ(world.prefs().readInt("CurrentLevel"), c.level);
+            EXPECT_EQ(world.prefs().readInt("CurrentPlayer"), c.player);
+            EXPECT_EQ(manager->currentLevel, c.level);
+            EXPECT_TRUE(manager->Levels[c.level]->ownActive());
+            // The intro plays (the invincibility offer is left open, so time is run by hand) and
+            // its end builds the level.
+            world.time().scale = 1.0;
+            for (int frame = 0; frame < 60 * 60 && !manager->Enemy; ++frame) {
+                world.step(kDt);
+                world.time().scale = 1.0;
+            }
+            ASSERT_TRUE(manager->Enemy);
+            ASSERT_TRUE(manager->CurrentPlayer);
+            EXPECT_EQ(manager->CurrentPlayer->name().rfind(manager->Player[c.player]->name(), 0), 0u)
+                << manager->CurrentPlayer->name();
+            EXPECT_EQ(world.prefs().readInt("StoryCutscene"), 1);
+            EXPECT_EQ(log.count(engine::LogLevel::Error), c.errors) << errors(log);
+
+            // The repaired store starts the next launch without a word.
+            engine::LogCapture again;
+            World next(options());
+            for (const std::string& key : world.prefs().keys()) {
+                const auto value = world.prefs().value(key);
+                if (const int* i = std::get_if<int>(&*value)) next.prefs().writeInt(key, *i);
+            }
+            next.loadBuildList();
+            ASSERT_TRUE(next.loadScene("Gameplay"));
+            next.step(kDt);
+            ASSERT_NE(next.findFirst<GameManager>(), nullptr);
+            EXPECT_TRUE(next.findFirst<GameManager>()->Enemy);
+            EXPECT_EQ(again.count(engine::LogLevel::Error), 0) << errors(again);
+        }
+    }
+}
+
+// The intro counts as seen only once its level was built: an intro end whose level cannot be built
+// (here its character templates are gone) leaves the intro to play again next time.
+TEST_F(LevelSceneTest, AnIntroEndThatCannotBuildTheLevelLeavesTheIntroUnseen) {
+    start(0, 0);
+    gm->Player.clear();
+    stepFor(world, 60.0);
+    EXPECT_FALSE(gm->Enemy);
+    EXPECT_FALSE(gm->StoryCutscene->ownActive());
+    EXPECT_EQ(world.prefs().readInt("StoryCutscene"), 0);
+    EXPECT_GE(log.count(engine::LogLevel::Error), 1);
 }
 
 // What the level start and the roads take from the data: hidden level roots, long enough paths

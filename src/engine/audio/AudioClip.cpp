@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/AssetStandIn.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -28,7 +30,7 @@ std::uint32_t le32(const std::uint8_t* p) {
 
 }  // namespace
 
-std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path, const std::string& file) {
+std::shared_ptr<const AudioClip> AudioClip::read(const std::string& path, const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) refuse(file, "no such audio file");
     const std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -82,6 +84,10 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path, const 
     if (!haveFormat) refuse(file, "a WAV file without a format chunk");
     if (!haveData) refuse(file, "a WAV file without samples (no data chunk)");
     return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path, const std::string& file) {
+    return readOrStandIn<AudioClip>(path, [&] { return read(path, file); });
 }
 
 }  // namespace engine

@@ -21,6 +21,9 @@ public:
 
     // Reads a RIFF/WAVE file of 16-bit PCM. Throws std::runtime_error naming `file` when it is
     // missing, truncated or of another format.
+    static std::shared_ptr<const AudioClip> read(const std::string& path, const std::string& file);
+    // The asset loader: read(), or, when the file cannot be read, one error line and a silent clip
+    // (no samples) in its place.
     static std::shared_ptr<const AudioClip> load(const std::string& path, const std::string& file);
 };
 

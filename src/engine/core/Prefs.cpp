@@ -28,6 +28,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace engine {
@@ -282,6 +283,32 @@ public:
 
     std::string location() const override { return file_.string(); }
 
+    // A temp file whose process id runs may be a write in progress, by this process or another one;
+    // it stays. Any other is what a crashed save left: its content never became the store.
+    void removeLeftovers() override {
+        const std::string prefix = file_.filename().string() + ".tmp";
+        std::filesystem::path folder = file_.parent_path();
+        if (folder.empty()) folder = ".";
+        std::error_code ec;
+        std::filesystem::directory_iterator it(folder, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+            long long pid = 0;
+            const char* digits = name.data() + prefix.size();
+            auto [rest, pec] = std::from_chars(digits, name.data() + name.size(), pid);
+            if (pec != std::errc() || rest != name.data() + name.size() || pid <= 0 ||
+                pid > std::numeric_limits<pid_t>::max())
+                continue;
+            if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // running, or cannot tell
+            std::error_code rec;
+            if (std::filesystem::is_regular_file(it->symlink_status(rec)) && std::filesystem::remove(it->path(), rec))
+                log::info("removed " + it->path().string() + ", left by an interrupted save");
+            else if (rec)
+                log::warning("could not remove " + it->path().string() + ", left by an interrupted save: " + rec.message());
+        }
+    }
+
 private:
     std::optional<std::string> readFailed(int err) {
         // Starting empty and later saving over a file that exists but cannot be read would lose it,
@@ -331,6 +358,11 @@ std::filesystem::path prefsTempPath(const std::filesystem::path& file) {
 
 Prefs::Prefs(std::unique_ptr<PrefsBackend> backend)
     : backend_(backend ? std::move(backend) : memoryPrefsBackend()) {
+    readStored();
+    backend_->removeLeftovers();
+}
+
+void Prefs::readStored() {
     std::optional<std::string> text = backend_->read();
     if (!text) return;
     std::optional<std::string> problem = parseStore(*text, values_);

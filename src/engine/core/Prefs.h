@@ -26,13 +26,18 @@ public:
     virtual std::string moveAside() = 0;
     // Names the place for log lines (the file backend: its path).
     virtual std::string location() const { return "preference store"; }
+    // Called once the stored text has been read: clears away what interrupted writes left behind
+    // (the file backend: temp files of processes that no longer run).
+    virtual void removeLeftovers() {}
 };
 
 std::unique_ptr<PrefsBackend> memoryPrefsBackend();
 std::unique_ptr<PrefsBackend> filePrefsBackend(std::filesystem::path file);
 
 // The file that filePrefsBackend(file) writes before renaming it over `file`: `file` + ".tmp" + the
-// process id. Writes within one process are serialised, so the name is unique per writer.
+// process id. Writes within one process are serialised, so the name is unique per writer. A writer
+// that dies before its rename leaves this file; the next store opened on `file` removes it once no
+// process of that id runs.
 std::filesystem::path prefsTempPath(const std::filesystem::path& file);
 
 class Prefs {
@@ -40,7 +45,7 @@ public:
     using Value = std::variant<int, float, std::string>;
 
     // Reads what the backend holds; unreadable text is moved aside, logged as an error, and the
-    // store starts empty.
+    // store starts empty. Then the backend removes what interrupted writes left behind.
     explicit Prefs(std::unique_ptr<PrefsBackend> backend = memoryPrefsBackend());
     ~Prefs();
     Prefs(const Prefs&) = delete;
@@ -77,6 +82,8 @@ public:
     std::string serialize() const;
 
 private:
+    void readStored();
+
     std::unique_ptr<PrefsBackend> backend_;
     std::map<std::string, Value> values_;
     // Set when unreadable text could not be moved aside: save() then refuses to write over it.

@@ -3,6 +3,7 @@
 
 #include "engine/core/SceneBuilder.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -124,10 +125,13 @@ std::vector<Object*> SceneBuilder::build(const nlohmann::json& objects, const st
                 o->tag = def["tag"].get<std::string>();
             }
             if (def.contains("layer")) {
+                // Compared as the number the data holds: read as an int first, 4294967297 would be 1.
                 const auto& l = def["layer"];
-                if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
-                    throw FieldError("layer: expected an integer 0..31, found " + l.dump());
-                o->layer = l.get<int>();
+                const bool inRange = l.is_number_unsigned()  ? l.get<std::uint64_t>() <= 31
+                                     : l.is_number_integer() ? l.get<std::int64_t>() >= 0 && l.get<std::int64_t>() <= 31
+                                                             : false;
+                if (!inRange) throw FieldError("layer: expected an integer 0..31, found " + l.dump());
+                o->layer = static_cast<int>(l.get<std::int64_t>());
             }
             if (def.contains("active")) {
                 if (!def["active"].is_boolean()) throw FieldError("active: expected true or false");

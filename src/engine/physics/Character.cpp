@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
 #include "engine/core/Reflect.h"
@@ -31,6 +33,14 @@ constexpr float kFloorNormal = 0.7f;
 // Pushes per part of a move: enough for a corner of two walls over a floor, with room to spare.
 constexpr int kPushesPerPart = 8;
 constexpr int kMaxParts = 64;
+
+// The length of `v`, infinite when a part is not finite; the parts are scaled before squaring, which
+// would overflow past about 1.8e19.
+float lengthOf(const glm::vec3& v) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return std::numeric_limits<float>::infinity();
+    const float largest = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    return largest == 0.0f ? 0.0f : largest * glm::length(v / largest);
+}
 
 ColliderShape shifted(ColliderShape shape, const glm::vec3& by) {
     shape.center += by;
@@ -86,15 +96,24 @@ void Character::stepMovement(double dt) {
 void Character::moveAndCollide(const glm::vec3& displacement) {
     Object& o = object();
     grounded_ = hitAbove_ = false;
+    // A move of infinite or undefined length (an overflowing speed or time scale) has no place to
+    // end at; the character stays where it is rather than leaving the world for good.
+    const float length = lengthOf(displacement);
+    if (!std::isfinite(length)) {
+        if (!refusedMove_)
+            log::error("Character on " + o.path() + ": a move of non-finite length was refused; it stays where it is");
+        refusedMove_ = true;
+        return;
+    }
     CapsuleCollider* shape = capsule();
     if (!shape || !shape->activeAndEnabled()) {
         o.setPosition(o.position() + displacement);
         return;
     }
     const ColliderShape start = shape->worldShape();
-    const float length = glm::length(displacement);
     const float partLength = std::max(start.radius, 0.01f) * 0.5f;
-    const int parts = std::clamp(static_cast<int>(std::ceil(length / partLength)), 1, kMaxParts);
+    // Clamped before the conversion: a long move's part count would not fit an int.
+    const int parts = static_cast<int>(std::clamp(std::ceil(length / partLength), 1.0f, float(kMaxParts)));
 
     // One query covers the whole move; main thread only, so one buffer serves every character.
     static std::vector<ColliderShape> blockers;

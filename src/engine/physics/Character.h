@@ -65,6 +65,7 @@ private:
     glm::vec3 pending_{0.0f};
     bool grounded_ = false;
     bool hitAbove_ = false;
+    bool refusedMove_ = false;  // a non-finite move was refused and logged once
     std::vector<TriggerEnterStep> triggerSteps_;
 };
 

@@ -2,15 +2,24 @@
 
 #include "engine/platform/WallClock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
 
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
+// The last tick of 9999-12-31: the clock's dates run from 0001-01-01 to there, which keeps every sum
+// of a date and an offset inside 64 bits.
+constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;
+
+std::int64_t clampTicks(std::int64_t ticks) { return std::clamp<std::int64_t>(ticks, 0, kMaxTicks); }
 
 // Days from 0001-01-01 to the given date in the proleptic Gregorian calendar.
 std::int64_t daysFromCivil(int y, int m, int d) {
@@ -60,22 +69,40 @@ std::string DateTime::text() const {
     return buf;
 }
 
-DateTime WallClock::now() const {
-    if (fixed_) return DateTime::fromTicks(fixedTicks_ + offsetTicks_);
+std::int64_t WallClock::baseTicks() const {
+    if (fixed_) return fixedTicks_;
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
     DateTime d{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-    return DateTime::fromTicks(d.ticks() + offsetTicks_);
+    return clampTicks(d.ticks());
 }
+
+// Both terms lie within [-kMaxTicks, kMaxTicks], so the sum cannot overflow.
+DateTime WallClock::now() const { return DateTime::fromTicks(clampTicks(baseTicks() + offsetTicks_)); }
 
 void WallClock::setFixed(const DateTime& moment) {
     fixed_ = true;
-    fixedTicks_ = moment.ticks();
+    fixedTicks_ = clampTicks(moment.ticks());
     offsetTicks_ = 0;
 }
 
-void WallClock::advance(double seconds) { offsetTicks_ += static_cast<std::int64_t>(seconds * kTicksPerSecond); }
+void WallClock::advance(double seconds) {
+    const std::int64_t base = baseTicks();
+    // Worked out in floating point, where nothing overflows, and only then converted: a move that
+    // would leave the span of dates stops at its end.
+    const double target = static_cast<double>(base + offsetTicks_) + seconds * static_cast<double>(kTicksPerSecond);
+    if (std::isnan(target)) {
+        log::error("wall clock not moved: a move of " + std::to_string(seconds) + " seconds is not a number");
+        return;
+    }
+    const bool past = target < 0.0 || target >= static_cast<double>(kMaxTicks);
+    const std::int64_t to = target < 0.0 ? 0 : past ? kMaxTicks : static_cast<std::int64_t>(target);
+    if (past)
+        log::error("wall clock moved by " + std::to_string(seconds) + " seconds, past the span of dates; it stops at " +
+                   DateTime::fromTicks(to).text());
+    offsetTicks_ = to - base;
+}
 
 void WallClock::useSystem() {
     fixed_ = false;

@@ -2,13 +2,17 @@
 
 #include "engine/ui/Sprite.h"
 
+#include "engine/core/AssetStandIn.h"
+
 namespace engine {
 
 std::shared_ptr<const Sprite> Sprite::load(const std::string& path, const std::string& file) {
-    auto asset = std::make_shared<Sprite>();
-    asset->path = path;
-    asset->image = ImageFile::read(file);
-    return asset;
+    return readOrStandIn<Sprite>(path, [&] {
+        auto asset = std::make_shared<Sprite>();
+        asset->path = path;
+        asset->image = ImageFile::read(file);
+        return asset;
+    });
 }
 
 }  // namespace engine

@@ -17,7 +17,8 @@ public:
     int width() const { return image.width; }
     int height() const { return image.height; }
 
-    // Throws std::runtime_error naming `file` when it is missing or not an image.
+    // The asset loader: the image in `file`, or, when it is missing or not an image, one error line
+    // and an empty image (0 x 0) in its place.
     static std::shared_ptr<const Texture> load(const std::string& path, const std::string& file);
 };
 

@@ -2,7 +2,9 @@
 
 #include "game/level/GameManager.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -120,6 +122,16 @@ float enemySpeedFor(int level) {
 
 void show(const engine::Ref<engine::Object>& object, bool on) { object->setOwnActive(on); }
 
+// A stored index outside 0..count-1 is replaced by `fallback` (clamped to the list), logged and written back.
+void repairIndex(engine::Prefs& prefs, const char* key, int count, int fallback, const char* what) {
+    const int stored = prefs.readInt(key);
+    if (count <= 0 || (stored >= 0 && stored < count)) return;
+    const int valid = std::clamp(fallback, 0, count - 1);
+    engine::log::error(std::string("stored \"") + key + "\" " + std::to_string(stored) + " is outside the " +
+                       std::to_string(count) + " " + what + "; using " + std::to_string(valid) + " instead");
+    prefs.writeInt(key, valid);
+}
+
 }  // namespace
 
 GameManager* GameManager::Instance() {
@@ -133,8 +145,16 @@ LevelController& GameManager::currentLevelController() const {
     return level::componentOn<LevelController>(*Levels[currentLevel]);
 }
 
+void GameManager::repairStoredIndices() {
+    engine::Prefs& prefs = world().prefs();
+    // The highest unlocked level is the one the player could choose from the menu.
+    if (!selectedLevel) repairIndex(prefs, "CurrentLevel", Levels.length(), prefs.readInt("TotalLevel"), "levels");
+    repairIndex(prefs, "CurrentPlayer", Player.length(), 0, "characters");
+}
+
 void GameManager::onCreate() {
     engine::Prefs& prefs = world().prefs();
+    repairStoredIndices();
     prefs.writeInt("IsFirstTime", 0);
     prefs.save();
     if (prefs.readInt("Retry") == 1) show(SkipLevelBtn, true);

@@ -97,6 +97,11 @@ public:
     LevelController& currentLevelController() const;
 
 private:
+    // A stored level or character index outside its list (a skip past the last level, an edited
+    // store) would stop every later start the same way; it is logged, replaced by a valid one and
+    // written back.
+    void repairStoredIndices();
+
     engine::Routine StartTutorial();
     engine::Routine ActiveSprintButton();
 

@@ -38,9 +38,11 @@ void StoryCutscene::PlayRun() {
     fire(Character, "run");
 }
 
+// The intro counts as seen only once the level it leads into has been built: a start that fails
+// shows the intro again next time rather than a level without its story.
 void StoryCutscene::StartGame() {
-    world().prefs().writeInt("StoryCutscene", 1);
     object().setOwnActive(false);
     engine::Ref<GameManager> manager = GameManager::Instance();
     manager->setLevel();
+    world().prefs().writeInt("StoryCutscene", 1);
 }
