@@ -5,7 +5,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/ads/AdValue.h"
+#include "services/AdValue.h"
+
+using services::AdValue;
 
 class AdsManager : public engine::Component {
 public:
