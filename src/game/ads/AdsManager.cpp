@@ -136,7 +136,11 @@ void AdsManager::onCreate() {
     world().time().scale = 1.0;
     FirstAdNetwork::setPauseAppOnFullScreen(true);
     world().app().sleepTimeout = engine::AppServices::kNeverSleep;
-    world().onActiveSceneChanged([this](engine::Scene*, engine::Scene*) { ChangedActiveScene(); });
+    // Held weakly: a destroyed manager hears no later scene change.
+    engine::Ref<AdsManager> self(this);
+    world().onActiveSceneChanged([self](engine::Scene*, engine::Scene*) {
+        if (AdsManager* manager = self.get()) manager->ChangedActiveScene();
+    });
     if (PrivacyPolicyLink.empty()) engine::log::error("-------------------------Ad Privacy policy from sheet");
     if (engine::prefs().readInt("firstSession") != 0)
         LoadOpenAppAd(true);
