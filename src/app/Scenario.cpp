@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/core/World.h"
 #include "engine/physics/Character.h"
+#include "services/AdSimulation.h"
 #include "services/Analytics.h"
 
 namespace app {
@@ -105,6 +106,7 @@ Scenario::Scenario(ScenarioOptions options, std::ostream& out) : options_(std::m
     prefs_ = engine::Prefs::inFolder(options_.saveDir);
     services::Analytics::instance().setFile(options_.saveDir / "analytics.jsonl");
     eventMark_ = services::Analytics::instance().size();
+    applyAdsTable();
 }
 
 Scenario::~Scenario() {
@@ -185,10 +187,12 @@ const std::map<std::string, Scenario::Command, std::less<>>& Scenario::commands(
         {"resume", {&Scenario::cmdResume, 0, 0, "resume"}},
         {"clock", {&Scenario::cmdClock, 1, 1, "clock HOURS"}},
         {"timescale", {&Scenario::cmdTimescale, 1, 1, "timescale VALUE"}},
-        {"expect", {&Scenario::cmdExpect, 1, 3, "expect CONDITION"}},
-        {"until", {&Scenario::cmdUntil, 1, 5, "until CONDITION [within SECONDS]"}},
+        {"expect", {&Scenario::cmdExpect, 1, 4, "expect CONDITION"}},
+        {"until", {&Scenario::cmdUntil, 1, 6, "until CONDITION [within SECONDS]"}},
         {"mark", {&Scenario::cmdMark, 0, 0, "mark"}},
         {"dump", {&Scenario::cmdDump, 0, 0, "dump"}},
+        {"ads", {&Scenario::cmdAds, 3, 6, "ads first|second FORMAT fill|nofill [latency=S] [show=complete|skip|fail] [duration=S]"}},
+        {"load", {&Scenario::cmdLoad, 1, 1, "load NAME"}},
     };
     return table;
 }
@@ -210,6 +214,7 @@ engine::World& Scenario::needWorld() const {
 
 void Scenario::resetMarks() {
     eventMark_ = services::Analytics::instance().size();
+    adsMark_ = services::AdSimulation::instance().size();
     {
         std::lock_guard lock(linesMutex_);
         linesSinceMark_.clear();
@@ -520,6 +525,7 @@ Scenario::Check Scenario::evaluate(const Words& w) const {
         {"no-event", {1, "expect no-event NAME"}},
         {"log", {1, "expect log \"SUBSTRING\""}},
         {"no-log", {1, "expect no-log \"SUBSTRING\""}},
+        {"ads", {3, "expect ads first|second FORMAT requests=N|shows=N"}},
     };
     if (w.empty()) fail("wrong arguments, expected: a condition");
     auto form = w[0].quoted ? forms.end() : forms.find(w[0].text);
@@ -530,6 +536,7 @@ Scenario::Check Scenario::evaluate(const Words& w) const {
     if (wanted >= 0 ? args != wanted : (args < 1 || args > 2))
         fail("wrong arguments, expected: " + std::string(form->second.second));
 
+    if (kind == "ads") return evaluateAds(w);
     if (kind == "scene") {
         std::string active = needWorld().activeSceneName();
         return {active == w[1].text, "the active scene is " + quote(active)};

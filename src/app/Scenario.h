@@ -119,6 +119,11 @@ private:
     void cmdUntil(const Words& w);
     void cmdMark(const Words& w);
     void cmdDump(const Words& w);
+    // The simulated ad networks' words (ScenarioAds.cpp): `ads`, `load` and `expect ads`.
+    void cmdAds(const Words& w);
+    void cmdLoad(const Words& w);
+    Check evaluateAds(const Words& w) const;
+    void applyAdsTable();
 
     ScenarioOptions options_;
     std::ostream& out_;
@@ -127,6 +132,7 @@ private:
     mutable std::mutex linesMutex_;
     std::vector<std::string> linesSinceMark_;
     std::size_t eventMark_ = 0;
+    std::size_t adsMark_ = 0;  // the ad record's position at launch or the last mark
     // Keeps the echo the process had; the scenario's own echo replaces it while it lives.
     std::unique_ptr<engine::LogCapture> logCapture_;
     std::unique_ptr<engine::Prefs> prefs_;

@@ -326,7 +326,12 @@ TEST_P(ScenarioFailTest, PrintsTheFailLineAndStops) {
 
 const FailCase kFailCases[] = {
     {"UnknownWord", "launch\nfly away", "FAIL 2: fly away: unknown command \"fly\""},
-    {"AdsComesLater", "ads first banner fill", "FAIL 1: ads first banner fill: unknown command \"ads\""},
+    {"AdsUnknownFormat", "ads first poster fill",
+     "FAIL 1: ads first poster fill: the format is banner, interstitial, rewarded, rewarded-interstitial, app-open or native, found \"poster\""},
+    {"AdsUnknownOption", "ads second rewarded nofill speed=2",
+     "FAIL 1: ads second rewarded nofill speed=2: unknown option \"speed=2\" (latency=S, show=complete|skip|fail, duration=S)"},
+    {"AdsCountDiffers", "launch\nexpect ads first banner shows=1", "FAIL 2: expect ads first banner shows=1: 0 shows since the mark"},
+    {"LoadUnknownScene", "launch\nload Attic", "FAIL 2: load Attic: no scene \"Attic\" in the build list"},
     {"QuotedCommandWord", "\"launch\"", "FAIL 1: \"launch\": unknown command \"launch\""},
     {"TooFewArguments", "launch\nframes", "FAIL 2: frames: wrong arguments, expected: frames N"},
     {"TooManyArguments", "launch extra words", "FAIL 1: launch extra words: wrong arguments, expected: launch [SCENE]"},

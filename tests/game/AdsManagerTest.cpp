@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "game/ads/AdsManager.h"
@@ -24,9 +25,13 @@ protected:
     AdsManagerTest() : world(engine::WorldOptions{GAME_SOURCE_DATA_DIR, nullptr, true}) {
         Analytics::instance().clear();
     }
+    ~AdsManagerTest() override { engine::log::setEnabled(true); }
     AdsManager* loadManager() {
-        world.loadSceneNow(json::parse(R"({"objects": [{"name": "AdsManager", "components": [{"type": "AdsManager"}]}]})"),
+        // A stored answer: the gate sets the networks up and needs no popup.
+        world.prefs().writeInt("isConsentYes", 1);
+        world.loadSceneNow(json::parse(R"({"objects": [{"name": "AdsManager", "components": [{"type": "AdsManager", "showLogs": true}]}]})"),
                            "Startup");
+        Analytics::instance().clear();  // the set-up's own event
         return AdsManager::Instance();
     }
     static void paid(AdsManager& manager, AdValue value, const std::string& adType) {

@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "game/menus/GenericPopup.h"
 
 struct Constants::SkinAddon {
     Category category = Category::Velthra;
@@ -481,4 +483,24 @@ ENGINE_COMPONENT(Constants, "Constants") {
         .staticMethod("ResetStarStatus", &Constants::ResetStarStatus)
         .staticMethod("ResetActStatus", &Constants::ResetActStatus);
     d.method("GetLevelStars", &Constants::GetLevelStars).method("setLevelStars", &Constants::setLevelStars);
+}
+
+// --- rewards --------------------------------------------------------------------------------------
+
+void Constants::RewardedAd(std::string _rewardType, int _reward) {
+    if (_rewardType == "cash") {
+        // Stops at the top of the int range rather than wrapping to a negative balance.
+        Coins(saturatingAdd(Coins(), 10000));
+        engine::log::info("Coins Reward given = " + std::to_string(Coins()));
+        engine::log::info("Set Reward here and uncomment this : Reward = " + std::to_string(_reward));
+    }
+    engine::World::current().time().scale = 1.0;
+}
+
+void Constants::RewardedAdFailedShow(std::string _rewardType, int, bool) {
+    if (_rewardType == "cash") {
+        if (GenericPopup* popup = GenericPopup::instance.get())
+            popup->ShowPopup("popup", "NETWORK ERROR", "Rewarded ad not available check your internet.", false);
+    }
+    engine::World::current().time().scale = 1.0;
 }

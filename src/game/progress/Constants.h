@@ -37,6 +37,12 @@ public:
 
     // Balances and counters; the int setters store max(value, 0).
     static int Coins();
+    // A granted reward, on the main thread: "cash" adds 10000 coins; every type ends with the time
+    // scale at 1, which resumes a game paused for the ad.
+    static void RewardedAd(std::string _rewardType, int _reward);
+    // A failed rewarded show, on the main thread: "cash" opens the network-error popup; the time
+    // scale becomes 1.
+    static void RewardedAdFailedShow(std::string _rewardType, int _reward, bool UserClosedAd);
     static void Coins(int value);
     static int StarCash();
     static void StarCash(int value);
