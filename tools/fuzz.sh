@@ -35,13 +35,15 @@ for target in "${targets[@]}"; do
   for seed in $(seeds_of "$target"); do
     if [ -d "$seed" ]; then dirs+=("$seed"); else cp "$seed" "$corpus/"; fi
   done
+  # Kept regression inputs seed the run too, once there are any.
+  [ -d "$regressions" ] && dirs+=("$regressions")
   # Every kept regression input must pass before new inputs are tried.
   if compgen -G "$regressions/*" > /dev/null; then
     "build/fuzz/fuzz/$target" -runs=0 "$regressions"/* > "build/fuzz/$target.regressions.log" 2>&1 ||
       { echo "$target: a kept regression input fails again (build/fuzz/$target.regressions.log)"; status=1; continue; }
   fi
   if ! "build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 \
-      -artifact_prefix="build/fuzz/findings/$target-" "$corpus" "${dirs[@]}" "$regressions" \
+      -artifact_prefix="build/fuzz/findings/$target-" "$corpus" "${dirs[@]}" \
       > "build/fuzz/$target.log" 2>&1; then
     echo "$target: a finding; see build/fuzz/$target.log and build/fuzz/findings/"
     tail -n 40 "build/fuzz/$target.log"
