@@ -4,6 +4,7 @@
 
 #include "engine/render/Light.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneBuilder.h"
