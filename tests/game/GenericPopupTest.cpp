@@ -7,6 +7,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/menus/GenericPopup.h"
 
 using engine::Object;
