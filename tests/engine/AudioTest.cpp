@@ -11,8 +11,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/World.h"

@@ -7,8 +7,8 @@
 
 #include "TestComponents.h"
 #include "engine/core/LoadOperation.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/World.h"

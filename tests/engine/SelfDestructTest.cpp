@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/SelfDestruct.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"

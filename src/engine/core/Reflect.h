@@ -12,16 +12,14 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Event.h"
+#include "engine/core/Json.h"
 #include "engine/core/List.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
-
-using json = nlohmann::json;
 
 class Component;
 class Object;
