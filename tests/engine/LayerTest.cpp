@@ -14,6 +14,7 @@
 #include "engine/physics/Character.h"
 #include "engine/physics/CharacterInput.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
 #include "engine/core/SceneBuilder.h"

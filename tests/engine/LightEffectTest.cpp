@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Light.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"

@@ -7,6 +7,7 @@
 
 #include "TestComponents.h"
 #include "engine/core/LoadOperation.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneBuilder.h"
@@ -239,6 +240,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"broken template",
                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": {"template": "templates/Broken.json"}}]}]})",
                 {"/A", "Recorder.other", "Broken.json", "Nope"}},
+        BadData{"binding value that is not true or false",
+                R"({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [
+                   {"target": "/A", "component": "Button", "method": "click", "value": "yes"}]}]}]})",
+                {"/A", "Button.onClick", "[0]", "value", "\"yes\""}},
+        BadData{"binding target that is no reference",
+                R"({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [
+                   {"target": "/A", "component": "Button", "method": "click"},
+                   {"target": 5, "component": "Button", "method": "click"}]}]}]})",
+                {"/A", "Button.onClick", "[1]", "found 5"}},
         BadData{"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", {"/A", "layer"}},
         // Each of these would read as a layer within 0..31 once cut to 32 bits.
         BadData{"layer past 32 bits", R"({"objects": [{"name": "A", "layer": 4294967297}]})", {"/A", "layer", "4294967297"}},

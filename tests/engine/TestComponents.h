@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/List.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 

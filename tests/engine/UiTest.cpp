@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/ui/RawImage.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/ui/ScrollView.h"
@@ -78,6 +79,72 @@ TEST_F(UiTest, AClickRunsItsBindingsInOrderWithTheirFixedArguments) {
     target->word.clear();
     seven->click();
     EXPECT_EQ(order, std::vector<std::string>{"seven"});
+}
+
+TEST_F(UiTest, ListenersAddedOrClearedDuringAClickChangeTheNextClickOnly) {
+    auto* ping = at(world, "/Panel/Ping")->get<engine::Button>();
+    int outer = 0;
+    int added = 0;
+    // Enough new listeners to make the list grow while it is being walked.
+    ping->onClick.addListener([&](const json&) {
+        ++outer;
+        for (int i = 0; i < 64; ++i) ping->onClick.addListener([&](const json&) { ++added; });
+    });
+    ping->click();
+    EXPECT_EQ(outer, 1);
+    EXPECT_EQ(added, 0);
+    ping->click();
+    EXPECT_EQ(outer, 2);
+    EXPECT_EQ(added, 64);
+
+    // A listener that clears the list goes on running, and the ones after it still hear this click.
+    ping->onClick.clearListeners();
+    std::vector<std::string> heard;
+    const std::string word = "cleared";
+    ping->onClick.addListener([&heard, ping, word](const json&) {
+        ping->onClick.clearListeners();
+        heard.push_back(word);
+    });
+    ping->onClick.addListener([&](const json&) { heard.push_back("second"); });
+    ping->click();
+    ping->click();
+    EXPECT_EQ(heard, (std::vector<std::string>{"cleared", "second"}));
+}
+
+TEST_F(UiTest, ACopiedButtonTakesTheDataBindingsButNotTheListenersCodeAdded) {
+    Object* original = at(world, "/Panel/Seven");
+    int heard = 0;
+    original->get<engine::Button>()->onClick.addListener([&](const json&) { ++heard; });
+    Object* copy = world.clone(*original);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->get<engine::Button>()->click());
+    EXPECT_EQ(target->value, 7);
+    EXPECT_EQ(target->word, "seven");
+    EXPECT_EQ(heard, 0);
+    original->get<engine::Button>()->click();
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(UiTest, AFailingListenerIsNamedByItsObjectComponentAndEvent) {
+    at(world, "/Panel/Ping")->get<engine::Button>()->onClick.addListener([](const json&) {
+        throw std::runtime_error("no panel");
+    });
+    at(world, "/Panel/Volume")->get<engine::Slider>()->onValueChanged.addListener([](const json&) {
+        throw engine::SceneDataError("no bar");
+    });
+    engine::LogCapture capture;
+    journal().clear();
+    EXPECT_TRUE(at(world, "/Panel/Ping")->get<engine::Button>()->click());
+    at(world, "/Panel/Volume")->get<engine::Slider>()->setValue(0.75f);
+    EXPECT_EQ(journal(), std::vector<std::string>{"target:ping"});  // the bindings ran first
+    EXPECT_FLOAT_EQ(target->amount, 0.75f);
+    ASSERT_EQ(capture.count(engine::LogLevel::Error), 2);
+    const auto lines = capture.lines();
+    std::vector<std::string> errors;
+    for (const auto& line : lines)
+        if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
+    EXPECT_EQ(errors, (std::vector<std::string>{"Test:/Panel/Ping Button.onClick listener: no panel",
+                                                "Test:/Panel/Volume Slider.onValueChanged listener: no bar"}));
 }
 
 TEST_F(UiTest, AButtonThatAPlayerCouldNotPressDoesNotFire) {

@@ -4,6 +4,7 @@
 
 #include "TestComponents.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 
 using engine::Object;

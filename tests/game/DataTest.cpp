@@ -17,6 +17,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Character.h"
 #include "engine/physics/CharacterInput.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/core/Log.h"

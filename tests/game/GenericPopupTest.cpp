@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/menus/GenericPopup.h"
 
 using engine::Object;
@@ -78,6 +81,22 @@ TEST_F(GenericPopupTest, TheFirstPopupOfANameIsFilledAndShownAndItsOkButtonHides
     EXPECT_EQ(text("/Popups/First/Description"), "Rewarded ad not available check your internet.");
     run(10);
     EXPECT_TRUE(first->ownActive());  // no automatic hide was asked for
+    EXPECT_TRUE(find("/Popups/First/Ok")->get<engine::Button>()->click());
+    EXPECT_FALSE(first->ownActive());
+}
+
+TEST_F(GenericPopupTest, ACopiedServicesOkButtonHidesOnlyItsOwnPanel) {
+    Object* copy = world.clone(*find("/Popups"));
+    ASSERT_NE(copy, nullptr);
+    auto* copied = copy->get<GenericPopup>();
+    ASSERT_NE(copied, nullptr);
+    Object* copiedFirst = copy->findPath("First");
+    ASSERT_NE(copiedFirst, nullptr);
+    EXPECT_TRUE(popup->ShowPopup("popup", "original", "shown", false));
+    EXPECT_TRUE(copied->ShowPopup("popup", "copy", "shown", false));
+    EXPECT_TRUE(copy->findPath("First/Ok")->get<engine::Button>()->click());
+    EXPECT_FALSE(copiedFirst->ownActive());
+    EXPECT_TRUE(first->ownActive());
     EXPECT_TRUE(find("/Popups/First/Ok")->get<engine::Button>()->click());
     EXPECT_FALSE(first->ownActive());
 }

@@ -9,7 +9,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -75,11 +74,10 @@ public:
             if (T* t = c->template getInChildren<T>()) return t;
         return nullptr;
     }
-    // Adds a component of a registered class; runs its creation and enabling hooks at once when the
-    // object is live and active.
+    // Adds a component of a registered class (one that registers itself with ENGINE_COMPONENT); runs
+    // its creation and enabling hooks at once when the object is live and active.
     template <class T>
     T* add() {
-        classOf<T>();
         auto owned = std::make_unique<T>();
         T* raw = owned.get();
         attach(std::move(owned));

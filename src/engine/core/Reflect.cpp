@@ -214,28 +214,6 @@ bool callByName(Component& component, const std::string& method, const std::vect
     return guardedCall(&component, method, [&] { m->invoke(&component, args); });
 }
 
-void Event::invoke(const json& value) const {
-    for (const Binding& b : bindings) {
-        Object* target = b.target.get();
-        if (!target) {
-            log::error("binding " + b.component + "." + b.method + ": its target is missing");
-            continue;
-        }
-        Component* c = target->getByClass(b.component);
-        if (!c) {
-            log::error("binding " + target->path() + " " + b.component + "." + b.method + ": no such component");
-            continue;
-        }
-        std::vector<json> args;
-        if (b.passValue)
-            args.push_back(value);
-        else if (!b.argument.is_null())
-            args.push_back(b.argument);
-        callByName(*c, b.method, args);
-    }
-    for (const auto& listener : listeners_) guardedCall("event listener", [&] { listener(value); });
-}
-
 // --- references -----------------------------------------------------------------------------------
 
 Component* LoadContext::resolveComponent(const json& value, const ClassInfo& wanted) {
@@ -307,51 +285,64 @@ json ColorType::write(const void* f) const {
     return json::array({c.r, c.g, c.b, c.a});
 }
 
+namespace {
+
+// One binding as data gives it; every value that does not fit is a FieldError.
+Binding readBinding(const json& b, LoadContext& ctx) {
+    if (!b.is_object()) throw FieldError("expected {\"target\", \"component\", \"method\"}");
+    for (const auto& [key, val] : b.items())
+        if (key != "target" && key != "component" && key != "method" && key != "argument" && key != "value")
+            throw FieldError("unknown key \"" + key + "\"");
+    if (!b.contains("component") || !b["component"].is_string() || !b.contains("method") || !b["method"].is_string())
+        throw FieldError("a binding names a component and a method");
+    Binding binding;
+    binding.component = b["component"].get<std::string>();
+    binding.method = b["method"].get<std::string>();
+    json argument = b.contains("argument") ? b["argument"] : json(nullptr);
+    if (b.contains("value")) {
+        if (!b["value"].is_boolean()) throw FieldError("value: expected true or false, found " + b["value"].dump());
+        binding.passValue = b["value"].get<bool>();
+    }
+    const ClassInfo* info = Registry::instance().findClass(binding.component);
+    if (!info) throw FieldError("no component class " + binding.component);
+    std::vector<json> sample;
+    if (binding.passValue)
+        sample.push_back(0.5);
+    else if (!argument.is_null())
+        sample.push_back(argument);
+    // A path argument for a method that takes an object is resolved here, like any reference.
+    if (!info->findMethod(binding.method, sample) && argument.is_string() &&
+        argument.get<std::string>().rfind("/", 0) == 0) {
+        json resolved = refToJson(handleOf(ctx.resolveObject(argument)));
+        if (info->findMethod(binding.method, {resolved})) {
+            argument = resolved;
+            sample = {resolved};
+        }
+    }
+    if (!info->findMethod(binding.method, sample))
+        throw FieldError(binding.component + " has no method " + binding.method + " taking " +
+                         (sample.empty() ? std::string("no argument") : sample[0].dump()));
+    Object* target = b.contains("target") ? ctx.resolveObject(b["target"]) : nullptr;
+    if (!target) throw FieldError("a binding needs a target");
+    if (!target->getByClass(binding.component))
+        throw FieldError("the target " + target->path() + " has no " + binding.component + " component");
+    binding.target = Ref<Object>(target);
+    if (!argument.is_null()) binding.argument = std::make_shared<const json>(std::move(argument));
+    return binding;
+}
+
+}  // namespace
+
 void EventType::read(void* f, const json& v, LoadContext& ctx) const {
     if (!v.is_array()) throw FieldError("expected a list of bindings");
     Event& event = *static_cast<Event*>(f);
     event.bindings.clear();
     for (std::size_t i = 0; i < v.size(); ++i) {
-        const json& b = v[i];
-        std::string at = "[";
-        at += std::to_string(i);
-        at += "]: ";
-        if (!b.is_object()) throw FieldError(at + "expected {\"target\", \"component\", \"method\"}");
-        for (const auto& [key, val] : b.items())
-            if (key != "target" && key != "component" && key != "method" && key != "argument" && key != "value")
-                throw FieldError(at + "unknown key \"" + key + "\"");
-        if (!b.contains("component") || !b["component"].is_string() || !b.contains("method") || !b["method"].is_string())
-            throw FieldError(at + "a binding names a component and a method");
-        Binding binding;
-        binding.component = b["component"].get<std::string>();
-        binding.method = b["method"].get<std::string>();
-        if (b.contains("argument")) binding.argument = b["argument"];
-        binding.passValue = b.value("value", false);
-        const ClassInfo* info = Registry::instance().findClass(binding.component);
-        if (!info) throw FieldError(at + "no component class " + binding.component);
-        std::vector<json> sample;
-        if (binding.passValue)
-            sample.push_back(0.5);
-        else if (!binding.argument.is_null())
-            sample.push_back(binding.argument);
-        // A path argument for a method that takes an object is resolved here, like any reference.
-        if (!info->findMethod(binding.method, sample) && binding.argument.is_string() &&
-            binding.argument.get<std::string>().rfind("/", 0) == 0) {
-            json resolved = refToJson(handleOf(ctx.resolveObject(binding.argument)));
-            if (info->findMethod(binding.method, {resolved})) {
-                binding.argument = resolved;
-                sample = {resolved};
-            }
+        try {
+            event.bindings.push_back(readBinding(v[i], ctx));
+        } catch (const FieldError& e) {
+            throw FieldError("[" + std::to_string(i) + "]: " + e.what());
         }
-        if (!info->findMethod(binding.method, sample))
-            throw FieldError(at + binding.component + " has no method " + binding.method + " taking " +
-                             (sample.empty() ? std::string("no argument") : sample[0].dump()));
-        Object* target = b.contains("target") ? ctx.resolveObject(b["target"]) : nullptr;
-        if (!target) throw FieldError(at + "a binding needs a target");
-        if (!target->getByClass(binding.component))
-            throw FieldError(at + "the target " + target->path() + " has no " + binding.component + " component");
-        binding.target = Ref<Object>(target);
-        event.bindings.push_back(std::move(binding));
     }
 }
 
@@ -367,10 +358,10 @@ json EventType::write(const void* f) const {
 void EventType::visitRefs(void* f, const std::function<void(RefBase&)>& fn) const {
     for (Binding& b : static_cast<Event*>(f)->bindings) {
         fn(b.target);
-        if (b.argument.is_object() && b.argument.contains("$ref")) {
-            RefBase arg = refFromJson(b.argument);
+        if (b.argument && b.argument->is_object() && b.argument->contains("$ref")) {
+            RefBase arg = refFromJson(*b.argument);
             fn(arg);
-            b.argument = refToJson(arg);
+            b.argument = std::make_shared<const json>(refToJson(arg));
         }
     }
 }

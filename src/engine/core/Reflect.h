@@ -13,15 +13,14 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/Event.h"
+#include "engine/core/Json.h"
 #include "engine/core/List.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
-
-using json = nlohmann::json;
 
 class Component;
 class Object;
@@ -143,30 +142,6 @@ private:
     std::map<std::string, ClassInfo*> byName_;
     std::map<std::type_index, std::unique_ptr<RecordInfo>> records_;
     std::map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
-};
-
-// Bindings set in data: a target object, one of its components by class name, a method and either
-// a fixed argument or the value the event carries (a slider's value).
-struct Binding {
-    Ref<Object> target;
-    std::string component;
-    std::string method;
-    json argument;           // null: none
-    bool passValue = false;  // pass the event's own value instead
-};
-
-class Event {
-public:
-    std::vector<Binding> bindings;
-    // Listeners added by code at run time, after the bindings.
-    void addListener(std::function<void(const json&)> listener) { listeners_.push_back(std::move(listener)); }
-    void clearListeners() { listeners_.clear(); }
-    // Calls every binding and listener; a failing one writes an error line and the rest still run.
-    void invoke(const json& value = nullptr) const;
-    bool empty() const { return bindings.empty() && listeners_.empty(); }
-
-private:
-    std::vector<std::function<void(const json&)>> listeners_;
 };
 
 // Calls into game code the way the engine always does: a scene-data error (or any other error)
@@ -368,8 +343,6 @@ struct AssetType : FieldType {
 };
 
 }  // namespace detail
-
-class Event;
 
 template <class T>
 const FieldType* fieldType() {

@@ -2,6 +2,8 @@
 
 #include "engine/core/UnitFloat.h"
 
+#include "engine/core/Reflect.h"
+
 namespace engine {
 
 namespace {

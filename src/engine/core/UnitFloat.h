@@ -1,9 +1,10 @@
 #pragma once
 // A float that always stays within 0..1 (fill amounts, volumes, scroll positions), however it is set.
 
-#include "engine/core/Reflect.h"
-
 namespace engine {
+
+class FieldType;
+template <class T> const FieldType* fieldType();
 
 class UnitFloat {
 public:

@@ -2,6 +2,8 @@
 
 #include "engine/ui/Button.h"
 
+#include "engine/core/Reflect.h"
+
 ENGINE_COMPONENT(engine::Button, "Button") {
     d.field("interactable", &engine::Button::interactable);
     d.field("onClick", &engine::Button::onClick);
@@ -12,7 +14,7 @@ namespace engine {
 
 bool Button::click() {
     if (!interactable || !activeAndEnabled()) return false;
-    onClick.invoke();
+    onClick.invoke(*this, "onClick");
     return true;
 }
 

@@ -2,7 +2,7 @@
 // A UI button: a click runs the bindings and listeners of its onClick event.
 
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Reflect.h"
+
 ENGINE_COMPONENT(engine::Slider, "Slider") {
     d.field("minValue", &engine::Slider::minValue);
     d.field("maxValue", &engine::Slider::maxValue);
@@ -29,7 +31,7 @@ void Slider::setValue(float v) {
     const float next = constrain(v);
     if (next == value) return;
     value = next;
-    onValueChanged.invoke(value);
+    onValueChanged.invoke(*this, "onValueChanged", value);
 }
 
 void Slider::setValueQuietly(float v) { value = constrain(v); }

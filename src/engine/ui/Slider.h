@@ -2,7 +2,7 @@
 // A UI slider: a value within a range; a change through setValue tells the onValueChanged event.
 
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 

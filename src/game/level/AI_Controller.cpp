@@ -4,10 +4,13 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/physics/Collider.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/NavAgent.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelController.h"
 #include "game/level/SceneLookup.h"

@@ -1,13 +1,16 @@
 #pragma once
 // The enemy of a level: walks a fixed path of waypoints, runs the intro, catches the player, makes the end run.
 
-#include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/List.h"
-#include "engine/physics/NavAgent.h"
-#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+
+namespace engine {
+class Animator;
+class NavAgent;
+class Object;
+}  // namespace engine
 
 // The enemy never steers towards the player: the path is the chase. The level set-up appends the
 // level's waypoints to the template's own and sets the agent's speed before the enemy is shown.

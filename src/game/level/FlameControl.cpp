@@ -6,6 +6,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/fx/VisualEffect.h"
+#include "engine/physics/CapsuleCollider.h"
 
 ENGINE_COMPONENT(FlameControl, "FlameControl") {
     d.field("flameSpawners", &FlameControl::flameSpawners);

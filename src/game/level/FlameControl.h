@@ -1,11 +1,14 @@
 #pragma once
 // A fire hazard: its flames and its collider go on and off together every 2 s.
 
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/core/Component.h"
 #include "engine/core/List.h"
 #include "engine/core/Ref.h"
-#include "engine/fx/VisualEffect.h"
+
+namespace engine {
+class CapsuleCollider;
+class VisualEffect;
+}  // namespace engine
 
 // From its first frame at t = 0 the fire is on from 1 s to 3 s, off from 3 s to 5 s, and so on, in
 // scaled time; before 1 s the effects and the collider are as the scene left them.

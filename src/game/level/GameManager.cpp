@@ -8,14 +8,19 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/physics/Character.h"
-#include "engine/physics/CharacterInput.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/Log.h"
-#include "engine/physics/NavAgent.h"
+#include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/physics/Character.h"
+#include "engine/physics/CharacterInput.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/NavAgent.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/AI_Controller.h"
 #include "game/level/LevelController.h"

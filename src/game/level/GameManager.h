@@ -4,20 +4,20 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/core/List.h"
-#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/Text.h"
 
 namespace engine {
+class Camera;
 class Collider;
+class Object;
+class Slider;
+class Sprite;
+class Text;
 class World;
-}
+}  // namespace engine
 
 class LevelController;
 

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 

@@ -2,8 +2,11 @@
 // A scare that runs straight at a target and is removed when it gets there.
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 // Each frame the mover goes straight for the target, with no navigation, gravity or turning; once
 // it is within `reach` it destroys `Parent` (usually its own object) and its run is over.

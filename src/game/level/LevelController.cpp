@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
-#include "engine/ui/Text.h"
 #include "engine/core/World.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/AI_Controller.h"
 #include "game/level/GameManager.h"

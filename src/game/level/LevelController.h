@@ -2,9 +2,12 @@
 // A level root: the level's spawn point, cutscenes, waypoint and hurdle parents, and its win and fail roads.
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 class LevelController : public engine::Component {
 public:

@@ -2,7 +2,9 @@
 
 #include "game/level/PlayerController.h"
 
+#include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/render/Camera.h"
 
 ENGINE_COMPONENT(PlayerController, "PlayerController") {
     d.field("Camera", &PlayerController::Camera);

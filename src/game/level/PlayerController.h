@@ -1,10 +1,13 @@
 #pragma once
 // The references that level play needs on a spawned character: its camera rig, death effect and looks.
 
-#include "engine/render/Camera.h"
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+class Camera;
+class Object;
+}  // namespace engine
 
 // Fields only, set on each character template; a copy's references point into the copy.
 class PlayerController : public engine::Component {

@@ -2,11 +2,13 @@
 
 #include "game/level/SoundManager.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
-#include "engine/fx/SelfDestruct.h"
 #include "engine/core/World.h"
+#include "engine/fx/SelfDestruct.h"
 
 ENGINE_COMPONENT(SoundManager, "SoundManager") {
     d.field("music", &SoundManager::music);

@@ -3,12 +3,15 @@
 
 #include <memory>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/List.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
 
 class SoundManager : public engine::Component {
 public:

@@ -2,6 +2,8 @@
 
 #include "game/level/SpwanEffect.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"

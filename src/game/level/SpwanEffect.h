@@ -1,11 +1,14 @@
 #pragma once
 // The hit of the fail cutscene's enemy model: a hit effect and the death of the player model.
 
-#include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/List.h"
-#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+class Animator;
+class Object;
+}  // namespace engine
 
 // Bound in the scene to the enemy model's strike. The first strikes also play the player model's
 // death; once playerDeath has run, strikes only spawn the effect until a revive clears Death.

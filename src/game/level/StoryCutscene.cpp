@@ -3,6 +3,7 @@
 #include "game/level/StoryCutscene.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"

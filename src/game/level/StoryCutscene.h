@@ -2,8 +2,11 @@
 // The one-time story intro: animation events fire the models' triggers, the last one starts the level.
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 class StoryCutscene : public engine::Component {
 public:

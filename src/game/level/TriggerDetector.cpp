@@ -4,14 +4,18 @@
 
 #include <string>
 
-#include "engine/physics/Character.h"
-#include "engine/physics/Collider.h"
-#include "engine/ui/Image.h"
-#include "engine/render/Light.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
-#include "engine/ui/Text.h"
 #include "engine/core/World.h"
+#include "engine/physics/Character.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/NavAgent.h"
+#include "engine/render/Light.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/AI_Controller.h"
 #include "game/level/GameManager.h"

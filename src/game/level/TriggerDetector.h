@@ -3,12 +3,15 @@
 
 #include <cstdint>
 
-#include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/List.h"
-#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+
+namespace engine {
+class Animator;
+class Object;
+}  // namespace engine
 
 namespace engine {
 class Character;

@@ -2,10 +2,15 @@
 
 #include "game/menus/GenericPopup.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 engine::Ref<GenericPopup> GenericPopup::instance;
 

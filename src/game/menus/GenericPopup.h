@@ -4,15 +4,18 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/ui/Button.h"
 #include "engine/core/Component.h"
 #include "engine/core/List.h"
-#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/ui/Text.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class Button;
+class Object;
+class Text;
+}  // namespace engine
 
 class GenericPopup : public engine::Component {
 public:

@@ -2,6 +2,7 @@
 
 #include "game/menus/RateUS_Popup.h"
 
+#include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"

@@ -2,8 +2,11 @@
 // The rate-us prompt: one kept object that a counted check opens now and then until the player rated.
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 class RateUS_Popup : public engine::Component {
 public:
