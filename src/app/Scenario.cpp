@@ -15,6 +15,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/core/World.h"
+#include "engine/platform/WallClock.h"
+#include "engine/platform/TouchInput.h"
 #include "services/Analytics.h"
 
 namespace app {
@@ -389,11 +391,11 @@ void Scenario::cmdSlide(const Words& w) {
     slider->setValue(static_cast<float>(value));
 }
 
-void Scenario::cmdPress(const Words& w) { needWorld().input().press(w[1].text); }
-void Scenario::cmdRelease(const Words& w) { needWorld().input().release(w[1].text); }
+void Scenario::cmdPress(const Words& w) { needWorld().service<engine::TouchInput>().press(w[1].text); }
+void Scenario::cmdRelease(const Words& w) { needWorld().service<engine::TouchInput>().release(w[1].text); }
 void Scenario::cmdAxis(const Words& w) {
     double value = numberArg(w[2], "VALUE");
-    needWorld().input().setAxis(w[1].text, static_cast<float>(value));
+    needWorld().service<engine::TouchInput>().setAxis(w[1].text, static_cast<float>(value));
 }
 
 void Scenario::cmdPlace(const Words& w) {
@@ -417,7 +419,7 @@ void Scenario::cmdResume(const Words&) { needWorld().setPaused(false); }
 
 void Scenario::cmdClock(const Words& w) {
     double hours = numberArg(w[1], "HOURS");
-    needWorld().clock().advance(hours * 3600.0);
+    needWorld().service<engine::WallClock>().advance(hours * 3600.0);
 }
 
 // Sets the time scale as a paused or slowed game would, for scenarios that start from such a state.

@@ -11,13 +11,14 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/platform/TouchInput.h"
 #include "services/Analytics.h"
 
 namespace apptest {
 
 void Probe::onFrame() {
-    jumping = world().input().held("Jump");
-    horizontal = world().input().axis("Horizontal");
+    jumping = world().service<engine::TouchInput>().held("Jump");
+    horizontal = world().service<engine::TouchInput>().axis("Horizontal");
 }
 
 void Probe::onAppPause(bool paused) {

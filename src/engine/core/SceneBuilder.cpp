@@ -3,6 +3,7 @@
 
 #include "engine/core/SceneBuilder.h"
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -28,6 +29,16 @@ glm::vec3 vec3Of(const nlohmann::json& v, const std::string& what) {
 }
 
 }  // namespace
+
+std::string readTextFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) throw SceneFileError(file + ": cannot be read");
+    auto size = static_cast<std::size_t>(in.tellg());
+    in.seekg(0);
+    std::string text(size, '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(size))) throw SceneFileError(file + ": cannot be read");
+    return text;
+}
 
 struct SceneBuilder::Pending {
     Component* component;

@@ -1,0 +1,39 @@
+#pragma once
+// A world's handle table: slots with generations, so a handle to something gone reads as absent.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class HandleTable {
+public:
+    // Takes a world id that is never reused, so a handle into a table that is gone finds nothing.
+    HandleTable();
+    ~HandleTable();
+    HandleTable(const HandleTable&) = delete;
+    HandleTable& operator=(const HandleTable&) = delete;
+
+    std::uint32_t worldId() const { return worldId_; }
+    RefBase allocate(void* target);
+    // Every old handle to the slot reads as absent from now on; the slot is reused.
+    void release(const RefBase& ref);
+    void* resolve(const RefBase& ref) const {
+        if (ref.world != worldId_ || ref.slot >= slots_.size()) return nullptr;
+        const Slot& s = slots_[ref.slot];
+        return s.generation == ref.generation ? s.target : nullptr;
+    }
+
+private:
+    struct Slot {
+        void* target = nullptr;
+        std::uint32_t generation = 1;
+    };
+    std::uint32_t worldId_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+};
+
+}  // namespace engine
