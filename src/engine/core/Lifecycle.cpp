@@ -22,6 +22,10 @@ void Lifecycle::create(Component& c) {
     // Index walk over copies: a step may add or remove steps.
     for (std::size_t i = 0; i < createSteps_.size(); ++i) {
         if (createSteps_[i].type != c.info_) continue;
+        if (!createSteps_[i].owner.empty() && !createSteps_[i].owner.resolve()) {
+            createSteps_.erase(createSteps_.begin() + static_cast<std::ptrdiff_t>(i--));  // its owner is gone
+            continue;
+        }
         Step step = createSteps_[i];
         guardedCall(&c, "create step '" + step.name + "'", [&] { step.run(c); });
     }
@@ -93,8 +97,9 @@ void Lifecycle::compact() {
     listsHaveGaps_ = false;
 }
 
-int Lifecycle::addCreateStep(std::type_index type, std::string name, CreateStep step) {
-    createSteps_.push_back(Step{nextStepId_, &Registry::instance().classFor(type), std::move(name), std::move(step)});
+int Lifecycle::addCreateStep(std::type_index type, std::string name, CreateStep step, const Component* owner) {
+    createSteps_.push_back(Step{nextStepId_, &Registry::instance().classFor(type), std::move(name), std::move(step),
+                                owner ? owner->handle_ : RefBase{}});
     return nextStepId_++;
 }
 

@@ -46,7 +46,7 @@ public:
     void compact();
 
     // Steps run after onCreate of every component of exactly that class. Returns an id for removal.
-    int addCreateStep(std::type_index type, std::string name, CreateStep step);
+    int addCreateStep(std::type_index type, std::string name, CreateStep step, const Component* owner);
     void removeCreateStep(int id);
 
 private:
@@ -55,6 +55,7 @@ private:
         const ClassInfo* type;
         std::string name;
         CreateStep run;
+        RefBase owner;  // empty: kept until removed
     };
     std::vector<Component*> components_;  // creation order; nulled on untrack, compacted later
     std::vector<Component*> firstFramePending_;

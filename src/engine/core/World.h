@@ -168,11 +168,12 @@ public:
 
     // --- lifecycle -----------------------------------------------------------------------------
     // A step run after onCreate of every component of class T created in this world, inside the
-    // error boundary (named by `name`). Returns an id for removal.
+    // error boundary (named by `name`); with an owner, it ends when the owner is gone. Returns an id
+    // for removal.
     template <class T>
-    int addCreateStep(std::string name, std::function<void(T&)> step) {
-        return lifecycle_.addCreateStep(typeid(T), std::move(name),
-                                        [step = std::move(step)](Component& c) { step(static_cast<T&>(c)); });
+    int addCreateStep(std::string name, std::function<void(T&)> step, const Component* owner = nullptr) {
+        return lifecycle_.addCreateStep(
+            typeid(T), std::move(name), [step = std::move(step)](Component& c) { step(static_cast<T&>(c)); }, owner);
     }
     void removeCreateStep(int id) { lifecycle_.removeCreateStep(id); }
 
@@ -234,13 +235,13 @@ private:
     };
     template <class T>
     struct Held : ServiceHolder {
-        explicit Held(World& world) : value(make(world)) {}
-        static T make(World& world) {
-            if constexpr (std::is_constructible_v<T, World&>)
-                return T(world);
-            else
-                return T();
-        }
+        // Made in place: a service may hand out its own address while it is made (frame steps).
+        explicit Held(World& world)
+            requires std::is_constructible_v<T, World&>
+            : value(world) {}
+        explicit Held(World&)
+            requires(!std::is_constructible_v<T, World&>)
+            : value() {}
         void* get() override { return &value; }
         T value;
     };
