@@ -23,7 +23,7 @@ HandleTable::HandleTable() {
 
 HandleTable::~HandleTable() { tablesById()[worldId_] = nullptr; }
 
-RefBase HandleTable::allocate(void* target) {
+RefBase HandleTable::allocate(void* target, bool isObject) {
     std::uint32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
@@ -33,6 +33,7 @@ RefBase HandleTable::allocate(void* target) {
         slots_.push_back(Slot{});
     }
     slots_[slot].target = target;
+    slots_[slot].isObject = isObject;
     return RefBase{worldId_, slot, slots_[slot].generation};
 }
 

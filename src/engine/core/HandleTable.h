@@ -17,7 +17,8 @@ public:
     HandleTable& operator=(const HandleTable&) = delete;
 
     std::uint32_t worldId() const { return worldId_; }
-    RefBase allocate(void* target);
+    // `isObject`: the target is an Object, else a Component.
+    RefBase allocate(void* target, bool isObject);
     // Every old handle to the slot reads as absent from now on; the slot is reused.
     void release(const RefBase& ref);
     void* resolve(const RefBase& ref) const {
@@ -25,11 +26,14 @@ public:
         const Slot& s = slots_[ref.slot];
         return s.generation == ref.generation ? s.target : nullptr;
     }
+    // Whether a live handle's target is an Object (false for a component or an absent target).
+    bool isObject(const RefBase& ref) const { return resolve(ref) && slots_[ref.slot].isObject; }
 
 private:
     struct Slot {
         void* target = nullptr;
         std::uint32_t generation = 1;
+        bool isObject = false;
     };
     std::uint32_t worldId_;
     std::vector<Slot> slots_;

@@ -103,7 +103,7 @@ void World::addBuildDataReader(std::string name, BuildDataReader reader) {
 Object* World::newObject(const std::string& name) {
     auto owned = std::make_unique<Object>(*this, name);
     Object* raw = owned.get();
-    raw->handle_ = handles_.allocate(raw);
+    raw->handle_ = handles_.allocate(raw, true);
     raw->storageIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
     return raw;
@@ -111,7 +111,7 @@ Object* World::newObject(const std::string& name) {
 
 void World::registerComponent(Object& owner, Component& component) {
     component.object_ = &owner;
-    component.handle_ = handles_.allocate(static_cast<Component*>(&component));
+    component.handle_ = handles_.allocate(static_cast<Component*>(&component), false);
     component.info_ = &Registry::instance().classFor(typeid(component));
 }
 
@@ -456,13 +456,13 @@ void World::step(double dt) {
     loader_.updateLoads();
 }
 
-void World::post(std::function<void()> action) { post(RefBase{}, false, std::move(action)); }
-void World::post(const Component& owner, std::function<void()> action) { post(owner.handle_, false, std::move(action)); }
-void World::post(const Object& owner, std::function<void()> action) { post(owner.handle_, true, std::move(action)); }
+void World::post(std::function<void()> action) { post(RefBase{}, std::move(action)); }
+void World::post(const Component& owner, std::function<void()> action) { post(owner.handle_, std::move(action)); }
+void World::post(const Object& owner, std::function<void()> action) { post(owner.handle_, std::move(action)); }
 
-void World::post(RefBase owner, bool ownerIsObject, std::function<void()> action) {
+void World::post(const RefBase& owner, std::function<void()> action) {
     std::lock_guard lock(postedMutex_);
-    posted_.push_back(Posted{owner, ownerIsObject, std::move(action)});
+    posted_.push_back(Posted{owner, std::move(action)});
 }
 
 void World::runPosted() {
@@ -479,7 +479,7 @@ void World::runPosted() {
         // An owner that is gone takes its work with it.
         void* owner = resolve(item.owner);
         if (!owner) continue;
-        if (item.ownerIsObject)
+        if (handles_.isObject(item.owner))
             guardedCall(static_cast<Object*>(owner)->path() + " posted work", item.action);
         else
             guardedCall(static_cast<Component*>(owner), "posted work", item.action);

@@ -150,6 +150,9 @@ public:
     // that outlive the objects that asked for them); errors name the owner.
     void post(const Component& owner, std::function<void()> action);
     void post(const Object& owner, std::function<void()> action);
+    // The same for an owner's handle (a Ref taken on the main thread): what another thread holds
+    // instead of the owner itself, which may be gone by the time it posts.
+    void post(const RefBase& owner, std::function<void()> action);
     // Work of the engine's own services at a fixed point of every frame, outside any component:
     //   Start    first, even while the app is paused (services that keep time);
     //   Input    the input kits update, before loads complete;
@@ -259,7 +262,6 @@ private:
     void runPosted();
     void runDestroys();
     void runFrameSteps(FramePhase phase);
-    void post(RefBase owner, bool ownerIsObject, std::function<void()> action);
 
     WorldOptions options_;
     HandleTable handles_;
@@ -284,7 +286,6 @@ private:
 
     struct Posted {
         RefBase owner;  // empty: unowned
-        bool ownerIsObject;
         std::function<void()> action;
     };
     std::mutex postedMutex_;
