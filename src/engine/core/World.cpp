@@ -109,10 +109,10 @@ Object* World::newObject(const std::string& name) {
     return raw;
 }
 
-void World::registerComponent(Object& owner, Component& component) {
+void World::registerComponent(Object& owner, Component& component, const ClassInfo* info) {
     component.object_ = &owner;
     component.handle_ = handles_.allocate(static_cast<Component*>(&component), false);
-    component.info_ = &Registry::instance().classFor(typeid(component));
+    component.info_ = info ? info : &Registry::instance().classFor(typeid(component));
 }
 
 Object* World::create(const std::string& name, Object* parent) {

@@ -251,7 +251,8 @@ private:
     void keepService(std::size_t slot, std::unique_ptr<ServiceHolder> holder);
 
     Object* newObject(const std::string& name);            // detached: no scene, not live
-    void registerComponent(Object& owner, Component& component);
+    // `info`: the component's class when the caller knows it already.
+    void registerComponent(Object& owner, Component& component, const ClassInfo* info = nullptr);
     void makeLive(Object& root, Scene* scene, Object* parent);  // attach a detached tree and run hooks
     void deleteTree(Object* root);                          // destroy hooks, handles, storage
     void discardDetached(Object* root);                     // no hooks: a build that failed
