@@ -180,12 +180,14 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryKindOfWorkInTheFixedOrder) {
 
     // Paused: only the start steps; the work asked for waits for the app to come back.
     world.setPaused(true);
+    EXPECT_TRUE(world.paused());
     askForEverything();
     journal().clear();
     world.step(kDt);
     world.step(kDt);
     EXPECT_EQ(journal(), (std::vector<std::string>{"start step", "start step"}));
     world.setPaused(false);
+    EXPECT_FALSE(world.paused());
     journal().clear();
     world.step(kDt);
     EXPECT_NE(std::find(journal().begin(), journal().end(), "posted work"), journal().end());

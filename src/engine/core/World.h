@@ -220,7 +220,6 @@ public:
     void addBuildDataReader(std::string name, BuildDataReader reader);
 
     Prefs& prefs() { return *prefs_; }
-    const std::filesystem::path& dataDir() const { return options_.dataDir; }
     std::uint32_t id() const { return handles_.worldId(); }
 
     // Handle table, for Ref.
