@@ -487,7 +487,8 @@ void World::runPosted() {
 }
 
 int World::addFrameStep(FramePhase phase, std::string name, std::function<void(double)> run) {
-    frameSteps_.push_back(std::make_shared<const FrameStep>(FrameStep{nextFrameStepId_, phase, std::move(name), std::move(run)}));
+    std::string label = "frame step '" + name + "'";
+    frameSteps_.push_back(std::make_shared<const FrameStep>(FrameStep{nextFrameStepId_, phase, std::move(label), std::move(run)}));
     return nextFrameStepId_++;
 }
 
@@ -502,7 +503,7 @@ void World::runFrameSteps(FramePhase phase) {
     for (std::size_t i = 0; i < frameSteps_.size(); ++i) {
         if (frameSteps_[i]->phase != phase) continue;
         std::shared_ptr<const FrameStep> current = frameSteps_[i];
-        guardedCall("frame step '" + current->name + "'", [&] { current->run(time_.frameTime); });
+        guardedCall(current->label, [&] { current->run(time_.frameTime); });
     }
 }
 

@@ -294,7 +294,7 @@ private:
     struct FrameStep {
         int id;
         FramePhase phase;
-        std::string name;
+        std::string label;  // names the step in its error line
         std::function<void(double)> run;
     };
     std::vector<std::shared_ptr<const FrameStep>> frameSteps_;
