@@ -32,16 +32,6 @@ FORBIDDEN = {
     "app": set(),
 }
 
-# TEMPORARY ALLOW-LIST: the core world still includes these platform and physics headers while they
-# are being moved out of it. Exactly these (file, included header) pairs pass; delete the list once
-# they are gone.
-ALLOWED = {
-    ("src/engine/core/World.h", "src/engine/platform/AppServices.h"),
-    ("src/engine/core/World.h", "src/engine/platform/TouchInput.h"),
-    ("src/engine/core/World.h", "src/engine/platform/WallClock.h"),
-    ("src/engine/core/World.cpp", "src/engine/physics/Physics.h"),
-}
-
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 
 
@@ -100,7 +90,7 @@ def check(root):
                             continue
                         target = resolve(root, rel, match.group(1), match.group(2))
                         to_place = place(target) if target else None
-                        if to_place is None or (rel, target) in ALLOWED:
+                        if to_place is None:
                             continue
                         reason = offence(from_place, to_place)
                         if reason:
@@ -122,7 +112,6 @@ def report(root):
 def self_test():
     """Runs the check on a small tree holding one include of each kind, allowed and not."""
     files = {
-        "src/engine/core/World.h": '#include "engine/platform/TouchInput.h"\n',  # allow-listed
         "src/engine/core/Object.h": '#include "engine/core/Ref.h"\n#include "engine/ui/Button.h"\n',
         "src/engine/core/Ref.h": "#include <vector>\n",
         "src/engine/core/Log.cpp": '#include "../physics/Body.h"\n',  # relative to the includer

@@ -17,6 +17,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/Character.h"
 #include "services/AdSimulation.h"
+#include "engine/platform/AppServices.h"
+#include "engine/platform/WallClock.h"
+#include "engine/platform/TouchInput.h"
 #include "services/Analytics.h"
 
 namespace app {
@@ -147,7 +150,7 @@ int Scenario::run(std::string_view text) {
         const std::string command = commandText(words);
         try {
             execute(words);
-            if (world_ && world_->app().quitRequested()) throw AppQuit{};
+            if (world_ && world_->service<engine::AppServices>().quitRequested()) throw AppQuit{};
             continue;
         } catch (const AppQuit&) {
             // The game quit: its store is written now, and the run ends here as it would at the last
@@ -317,7 +320,7 @@ void Scenario::startApp(const std::string& scene) {
 
 void Scenario::step() {
     world_->step(options_.dt);
-    if (world_->app().quitRequested()) throw AppQuit{};
+    if (world_->service<engine::AppServices>().quitRequested()) throw AppQuit{};
 }
 
 void Scenario::advance(double seconds) {
@@ -438,11 +441,11 @@ void Scenario::cmdSlide(const Words& w) {
     slider->setValue(static_cast<float>(value));
 }
 
-void Scenario::cmdPress(const Words& w) { needWorld().input().press(w[1].text); }
-void Scenario::cmdRelease(const Words& w) { needWorld().input().release(w[1].text); }
+void Scenario::cmdPress(const Words& w) { needWorld().service<engine::TouchInput>().press(w[1].text); }
+void Scenario::cmdRelease(const Words& w) { needWorld().service<engine::TouchInput>().release(w[1].text); }
 void Scenario::cmdAxis(const Words& w) {
     double value = numberArg(w[2], "VALUE");
-    needWorld().input().setAxis(w[1].text, static_cast<float>(value));
+    needWorld().service<engine::TouchInput>().setAxis(w[1].text, static_cast<float>(value));
 }
 
 void Scenario::cmdPlace(const Words& w) {
@@ -470,7 +473,7 @@ void Scenario::cmdResume(const Words&) { needWorld().setPaused(false); }
 
 void Scenario::cmdClock(const Words& w) {
     double hours = numberArg(w[1], "HOURS");
-    needWorld().clock().advance(hours * 3600.0);
+    needWorld().service<engine::WallClock>().advance(hours * 3600.0);
 }
 
 // Sets the time scale as a paused or slowed game would, for scenarios that start from such a state.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/World.h"
+#include "engine/platform/AppServices.h"
 #include "services/FirstNetworkCore.h"
 
 namespace services {
@@ -46,8 +47,8 @@ AdSize AdSize::anchoredAdaptiveLandscape(int width) {
     int w = width;
     if (w == kFullWidth) {
         // Density-independent pixels: 160 dots per inch is one pixel per unit.
-        float density = world ? world->app().density : 160.0f;
-        int pixels = world ? world->app().screenWidth : 1280;
+        float density = world ? world->service<engine::AppServices>().density : 160.0f;
+        int pixels = world ? world->service<engine::AppServices>().screenWidth : 1280;
         w = static_cast<int>(pixels * 160.0f / (density > 0.0f ? density : 160.0f));
     }
     // Landscape banners are short: about a tenth of the width, within the network's limits.

@@ -12,13 +12,15 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/physics/Character.h"
+#include "engine/platform/AppServices.h"
+#include "engine/platform/TouchInput.h"
 #include "services/Analytics.h"
 
 namespace apptest {
 
 void Probe::onFrame() {
-    jumping = world().input().held("Jump");
-    horizontal = world().input().axis("Horizontal");
+    jumping = world().service<engine::TouchInput>().held("Jump");
+    horizontal = world().service<engine::TouchInput>().axis("Horizontal");
 }
 
 void Probe::onAppPause(bool paused) {
@@ -33,7 +35,7 @@ void Probe::CountVisit() { engine::prefs().writeInt("visits", engine::prefs().re
 
 void Probe::Hide() { object().setOwnActive(false); }
 
-void Probe::Quit() { world().app().quit(); }
+void Probe::Quit() { world().service<engine::AppServices>().quit(); }
 
 void Probe::Shout(std::string text) { engine::log::info("shout " + text); }
 
@@ -43,7 +45,7 @@ void Timer::onFrame() {
         rang = true;
         engine::log::info("timer rang");
         services::Analytics::instance().logEvent("timer_rang");
-        if (quits) world().app().quit();
+        if (quits) world().service<engine::AppServices>().quit();
     }
 }
 

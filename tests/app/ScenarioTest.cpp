@@ -13,6 +13,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/platform/WallClock.h"
 #include "services/Analytics.h"
 
 namespace {
@@ -179,7 +180,7 @@ clock 2
         engine::Object* clock = w.findScene("First")->findPath("/Clock");
         EXPECT_EQ(child->position(), glm::vec3(4, 5, 6));
         EXPECT_EQ(clock->position(), glm::vec3(4, 5, 6));
-        double movedHours = static_cast<double>(w.clock().now().ticks() - before.ticks()) / 1e7 / 3600.0;
+        double movedHours = static_cast<double>(w.service<engine::WallClock>().now().ticks() - before.ticks()) / 1e7 / 3600.0;
         EXPECT_NEAR(movedHours, 2.0, 0.05);
     });
     EXPECT_EQ(r.status, 0) << r.output;
@@ -198,7 +199,7 @@ call ScnProbe.Add 3
 expect field ScnProbe.count 3
 )";
     Outcome r = run(text, [&](app::Scenario& s) {
-        EXPECT_EQ(s.world()->clock().now().text().substr(0, 4), "0001");
+        EXPECT_EQ(s.world()->service<engine::WallClock>().now().text().substr(0, 4), "0001");
     });
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.lastLine(), "ok: 2 expects");

@@ -17,6 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
 #include "engine/core/World.h"
+#include "engine/platform/TouchInput.h"
 
 using engine::BoxCollider;
 using engine::Character;
@@ -54,7 +55,7 @@ protected:
     void steps(int n) {
         for (int i = 0; i < n; ++i) world.step(kDt);
     }
-    engine::TouchInput& input() { return world.input(); }
+    engine::TouchInput& input() { return world.service<engine::TouchInput>(); }
 
     engine::LogCapture log;
     World world;
@@ -205,7 +206,7 @@ TEST_F(CharacterInputTest, OnlyEnabledSolidCollidersOfObjectsWithoutABodyOnMeeti
         {"layers kept apart",
          [](BoxCollider& w, Character&, World& theWorld) {
              w.object().layer = 9;
-             theWorld.physics().setLayersCollide(0, 9, false);
+             theWorld.service<engine::Physics>().setLayersCollide(0, 9, false);
          },
          false},
         {"the character's capsule disabled", [](BoxCollider&, Character& h, World&) { h.capsule()->setEnabled(false); }, false},
@@ -222,7 +223,7 @@ TEST_F(CharacterInputTest, OnlyEnabledSolidCollidersOfObjectsWithoutABodyOnMeeti
         EXPECT_NEAR(in->object().position().x, c.blocks ? 1.5f : 4.0f * 89 * kDt, 0.01f);
 
         input().clear();
-        world.physics().setLayersCollide(0, 9, true);
+        world.service<engine::Physics>().setLayersCollide(0, 9, true);
         world.destroy(&in->object());
         world.destroy(&wall->object());
         steps(1);
@@ -335,7 +336,7 @@ TEST_F(CharacterInputTest, MoveInputStepsRunAfterTheAxesAreReadAndNotWhileLocked
     CharacterInput* in = heroOnFloor();
     std::vector<std::string> seen;
     in->addMoveInputStep([&] {
-        seen.push_back("a " + std::to_string(in->moveInput().x) + " " + std::to_string(world.input().wentDown("Horizontal")));
+        seen.push_back("a " + std::to_string(in->moveInput().x) + " " + std::to_string(world.service<engine::TouchInput>().wentDown("Horizontal")));
     });
     in->addMoveInputStep([] { throw std::runtime_error("broken step"); });
     in->addMoveInputStep([&] { seen.push_back("c"); });

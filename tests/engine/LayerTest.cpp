@@ -19,6 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/World.h"
+#include "engine/platform/TouchInput.h"
 
 namespace fs = std::filesystem;
 using engine::Object;
@@ -79,7 +80,7 @@ Walk walkInto(World& w, int wallLayer, int triggerLayer) {
     zone->layer = triggerLayer;
     zone->add<engine::BoxCollider>()->isTrigger = true;
     auto* counter = zone->add<layertest::EntryCounter>();
-    w.input().setAxis("Horizontal", 1.0f);
+    w.service<engine::TouchInput>().setAxis("Horizontal", 1.0f);
     for (int i = 0; i < 90; ++i) w.step(kDt);
     return {hero->position().x, counter->entries};
 }
@@ -88,13 +89,13 @@ TEST_F(LayerTest, APairTheFileKeepsApartNeitherTriggersNorBlocksWhileOthersDo) {
     table(R"({"layerNames": {"0": "Default", "8": "Player", "30": "Harmless"},
               "ignore": [[0, 30], ["Player", "Harmless"]]})");
     auto w = startWorld();
-    EXPECT_FALSE(w->physics().layersCollide(30, 0));
-    EXPECT_FALSE(w->physics().layersCollide(8, 30));
-    EXPECT_TRUE(w->physics().layersCollide(30, 30));
-    EXPECT_TRUE(w->physics().layersCollide(0, 8));
-    EXPECT_EQ(w->physics().layerName(30), "Harmless");
-    EXPECT_EQ(w->physics().layerNamed("Player"), 8);
-    EXPECT_EQ(w->physics().layerNamed("Nothing"), -1);
+    EXPECT_FALSE(w->service<engine::Physics>().layersCollide(30, 0));
+    EXPECT_FALSE(w->service<engine::Physics>().layersCollide(8, 30));
+    EXPECT_TRUE(w->service<engine::Physics>().layersCollide(30, 30));
+    EXPECT_TRUE(w->service<engine::Physics>().layersCollide(0, 8));
+    EXPECT_EQ(w->service<engine::Physics>().layerName(30), "Harmless");
+    EXPECT_EQ(w->service<engine::Physics>().layerNamed("Player"), 8);
+    EXPECT_EQ(w->service<engine::Physics>().layerNamed("Nothing"), -1);
 
     Walk apart = walkInto(*w, 30, 30);
     EXPECT_GT(apart.x, 3.0f) << "the wall on layer 30 let it through";
@@ -109,7 +110,7 @@ TEST_F(LayerTest, APairTheFileKeepsApartNeitherTriggersNorBlocksWhileOthersDo) {
 TEST_F(LayerTest, WithoutAFileEveryLayerMeetsEveryOther) {
     auto w = startWorld();
     for (int a : {0, 8, 30, 31})
-        for (int b : {0, 8, 30, 31}) EXPECT_TRUE(w->physics().layersCollide(a, b)) << a << " " << b;
+        for (int b : {0, 8, 30, 31}) EXPECT_TRUE(w->service<engine::Physics>().layersCollide(a, b)) << a << " " << b;
     Walk walk = walkInto(*w, 30, 30);
     EXPECT_NEAR(walk.x, 1.5f, 0.01f);
     EXPECT_EQ(walk.entries, 1);
@@ -136,18 +137,18 @@ TEST_F(LayerTest, ABadFileIsRefusedNamingTheFileAndTheFaultAndChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         World w(engine::WorldOptions{root, nullptr, true});
-        w.physics().setLayersCollide(4, 5, false);
+        w.service<engine::Physics>().setLayersCollide(4, 5, false);
         table(c.text);
         try {
-            w.physics().loadLayerTable(root / "physics.json");
+            w.service<engine::Physics>().loadLayerTable(root / "physics.json");
             ADD_FAILURE() << "accepted";
         } catch (const engine::SceneFileError& e) {
             std::string what = e.what();
             EXPECT_NE(what.find((root / "physics.json").string()), std::string::npos) << what;
             EXPECT_NE(what.find(c.fault), std::string::npos) << what;
         }
-        EXPECT_FALSE(w.physics().layersCollide(4, 5)) << "the table stays as it was";
-        EXPECT_TRUE(w.physics().layersCollide(0, 30));
+        EXPECT_FALSE(w.service<engine::Physics>().layersCollide(4, 5)) << "the table stays as it was";
+        EXPECT_TRUE(w.service<engine::Physics>().layersCollide(0, 30));
     }
     // The world's start refuses it the same way.
     table(R"({"ignore": [[0, 99]]})");
@@ -158,10 +159,10 @@ TEST_F(LayerTest, ABadFileIsRefusedNamingTheFileAndTheFaultAndChangesNothing) {
 TEST_F(LayerTest, AFileReplacesTheWholeTable) {
     table(R"({"ignore": [[1, 2]]})");
     World w(engine::WorldOptions{root, nullptr, true});
-    w.physics().setLayersCollide(4, 5, false);
+    w.service<engine::Physics>().setLayersCollide(4, 5, false);
     w.loadBuildList();
-    EXPECT_TRUE(w.physics().layersCollide(4, 5));
-    EXPECT_FALSE(w.physics().layersCollide(2, 1));
+    EXPECT_TRUE(w.service<engine::Physics>().layersCollide(4, 5));
+    EXPECT_FALSE(w.service<engine::Physics>().layersCollide(2, 1));
 }
 
 }  // namespace

@@ -89,6 +89,25 @@ TEST_F(SceneLoadTest, ALoadAtOnceCompletesAtTheStartOfTheNextFrameAndTellsHandle
                                                    "start:destroy", "next:create", "next:enable", "next:first"}));
 }
 
+// Handlers hear the scene that was active before, with its name and build index, whichever way the
+// scene changed; its objects are gone by then.
+TEST_F(SceneLoadTest, TheSceneChangedEventPassesTheSceneThatWasActiveBefore) {
+    std::vector<std::string> heard;
+    world->onActiveSceneChanged([&](engine::Scene* previous, engine::Scene* next) {
+        heard.push_back(previous ? previous->name() + "#" + std::to_string(previous->buildIndex()) + " roots " +
+                                       std::to_string(previous->roots().size())
+                                 : std::string("none"));
+        heard.back() += " -> " + next->name() + "#" + std::to_string(next->buildIndex());
+        EXPECT_EQ(world->activeScene(), next);
+    });
+    world->loadScene("Start");
+    frames(1);
+    world->loadSceneNow(engine::json::parse(sceneWith("now")), "Next");
+    world->loadSceneInBackground("Start");
+    frames(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"none -> Start#0", "Start#0 roots 0 -> Next#1", "Next#1 roots 0 -> Start#0"}));
+}
+
 TEST_F(SceneLoadTest, UnknownScenesAreRefusedWithAnErrorLine) {
     EXPECT_FALSE(world->loadScene("Nowhere"));
     EXPECT_EQ(world->loadSceneInBackground("Nowhere"), nullptr);

@@ -117,7 +117,7 @@ TEST_F(TriggerTest, LeavingTheTestEndsTheOverlapSoTheReturnIsANewEntry) {
         {"body's agent disabled", [](Collider& h, Collider&, World&, bool on) { h.object().get<NavAgent>()->setEnabled(!on); }},
         {"trigger flag cleared", [](Collider&, Collider& d, World&, bool on) { d.isTrigger = !on; }},
         {"layers kept apart",
-         [](Collider&, Collider&, World& w, bool on) { w.physics().setLayersCollide(0, 0, !on); }},
+         [](Collider&, Collider&, World& w, bool on) { w.service<engine::Physics>().setLayersCollide(0, 0, !on); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +134,7 @@ TEST_F(TriggerTest, LeavingTheTestEndsTheOverlapSoTheReturnIsANewEntry) {
         world.destroy(&door->object());
         world.step(kDt);  // the destroys take effect at the end of this frame
         world.step(kDt);
-        EXPECT_EQ(world.physics().overlapCount(), 0u);
+        EXPECT_EQ(world.service<engine::Physics>().overlapCount(), 0u);
     }
 }
 
@@ -197,9 +197,9 @@ TEST_F(TriggerTest, TwoBodiesOneWithATriggerMeetOnceAndTheTriggerSideHearsFirst)
 }
 
 TEST_F(TriggerTest, TheLayerTableKeepsAPairApartBothWays) {
-    world.physics().setLayersCollide(30, 8, false);
-    EXPECT_FALSE(world.physics().layersCollide(8, 30));
-    EXPECT_TRUE(world.physics().layersCollide(8, 8));
+    world.service<engine::Physics>().setLayersCollide(30, 8, false);
+    EXPECT_FALSE(world.service<engine::Physics>().layersCollide(8, 30));
+    EXPECT_TRUE(world.service<engine::Physics>().layersCollide(8, 8));
     SphereCollider* hero = body("Hero", {0, 0, 0});
     hero->object().layer = 8;
     BoxCollider* hurdle = zone("Hurdle", {0, 0, 0});
@@ -210,7 +210,7 @@ TEST_F(TriggerTest, TheLayerTableKeepsAPairApartBothWays) {
     hurdle->object().layer = 29;
     world.step(kDt);
     EXPECT_EQ(take(), (std::vector<std::string>{at("Hurdle<Hero"), at("Hero<Hurdle")}));
-    world.physics().setLayersCollide(40, 1, false);
+    world.service<engine::Physics>().setLayersCollide(40, 1, false);
     EXPECT_TRUE(log.contains("0..31"));
 }
 

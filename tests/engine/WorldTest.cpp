@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "TestComponents.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 
@@ -15,6 +19,26 @@ using enginetest::Recorder;
 namespace {
 
 constexpr double kDt = 1.0 / 60.0;
+
+// A component whose hooks run what the test gives them.
+class Hooked : public engine::Component {
+public:
+    std::function<void(Hooked&)> enable, disable, destroy, pause;
+    void onEnable() override {
+        if (enable) enable(*this);
+    }
+    void onDisable() override {
+        if (disable) disable(*this);
+    }
+    void onDestroy() override {
+        if (destroy) destroy(*this);
+    }
+    void onAppPause(bool) override {
+        if (pause) pause(*this);
+    }
+};
+
+ENGINE_COMPONENT(Hooked, "WorldTestHooked") {}
 
 Recorder* addRecorder(Object* o, const std::string& tag) {
     auto* r = o->add<Recorder>();
@@ -211,6 +235,213 @@ TEST_F(WorldTest, CallsByNameAndIndexErrors) {
     engine::List<int> list{1, 2};
     EXPECT_THROW(list[2], engine::SceneDataError);
     EXPECT_THROW(list[-1], engine::SceneDataError);
+}
+
+// Whatever the outgoing scene's hooks make during a scene change lands in the scene that comes: it
+// stays live there (frame calls, a scene that exists), and nothing points at the freed scene.
+TEST_F(WorldTest, ObjectsMadeWhileASceneIsUnloadedJoinTheIncomingScene) {
+    struct Case {
+        const char* hook;
+        bool underDyingParent;
+    };
+    for (Case c : {Case{"destroy", false}, Case{"disable", false}, Case{"destroy", true}, Case{"disable", true}}) {
+        SCOPED_TRACE(std::string(c.hook) + (c.underDyingParent ? " under its dying parent" : " as a root"));
+        World w;
+        w.loadSceneNow(engine::json::parse(R"({"objects": [{"name": "Old"}]})"), "One");
+        Object* old = w.activeScene()->findPath("/Old");
+        auto* hooked = old->add<Hooked>();
+        engine::Ref<Object> made;
+        std::function<void(Hooked&)> make = [&](Hooked& h) {
+            Object* o = h.world().create("Made", c.underDyingParent ? &h.object() : nullptr);
+            addRecorder(o, "made");
+            made = o;
+        };
+        (std::string(c.hook) == "destroy" ? hooked->destroy : hooked->disable) = make;
+        engine::Scene* next = w.loadSceneNow(engine::json::parse(R"({"objects": [{"name": "New"}]})"), "Two");
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->scene(), next);
+        EXPECT_EQ(made->parent(), nullptr);
+        EXPECT_TRUE(made->activeInTree());
+        EXPECT_EQ(next->findPath("/Made"), made.get());
+        w.step(kDt);
+        EXPECT_EQ(made->get<Recorder>()->frames, 1);
+        EXPECT_EQ(made->path(), "Two:/Made");
+        EXPECT_EQ(w.scenes().size(), 1u);
+    }
+}
+
+// Hooks that hide or show their own object or an ancestor while the hierarchy changes: afterwards
+// every object is active in the hierarchy exactly when it and all its ancestors are, and only those
+// get frame calls.
+TEST_F(WorldTest, HooksThatHideOrShowDuringAHierarchyChangeLeaveTheTreeConsistent) {
+    struct Case {
+        const char* what;
+        // Runs on the grandparent G > parent P > child C (each with a Hooked); returns the change to make.
+        std::function<std::function<void()>(Object& g, Object& p, Object& c)> arrange;
+    };
+    std::vector<Case> cases = {
+        {"showing P, its own enabling hides P",
+         [](Object&, Object& p, Object&) {
+             p.setOwnActive(false);
+             p.get<Hooked>()->enable = [](Hooked& h) { h.object().setOwnActive(false); };
+             return [&p] { p.setOwnActive(true); };
+         }},
+        {"showing P, the child's enabling hides the grandparent",
+         [](Object& g, Object& p, Object& c) {
+             p.setOwnActive(false);
+             c.get<Hooked>()->enable = [&g](Hooked&) { g.setOwnActive(false); };
+             return [&p] { p.setOwnActive(true); };
+         }},
+        {"hiding P, its own disabling shows P again",
+         [](Object&, Object& p, Object&) {
+             p.get<Hooked>()->disable = [](Hooked& h) { h.object().setOwnActive(true); };
+             return [&p] { p.setOwnActive(false); };
+         }},
+        {"hiding G, the child's disabling shows P's own flag off and G on again",
+         [](Object& g, Object& p, Object& c) {
+             c.get<Hooked>()->disable = [&g, &p](Hooked&) {
+                 p.setOwnActive(false);
+                 g.setOwnActive(true);
+             };
+             return [&g] { g.setOwnActive(false); };
+         }},
+        {"moving C under a hidden object, its disabling shows it",
+         [](Object& g, Object&, Object& c) {
+             Object* hidden = c.world().create("Hidden", &g);
+             hidden->setOwnActive(false);
+             c.get<Hooked>()->disable = [hidden](Hooked&) { hidden->setOwnActive(true); };
+             return [&c, hidden] { c.setParent(hidden); };
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        World w;
+        Object* g = w.create("G");
+        Object* p = w.create("P", g);
+        Object* c = w.create("C", p);
+        Object* leaf = w.create("Leaf", c);
+        for (Object* o : {g, p, c, leaf}) {
+            o->add<Hooked>();
+            addRecorder(o, o->name());
+        }
+        w.step(kDt);
+        auto change = k.arrange(*g, *p, *c);
+        w.step(kDt);
+        std::vector<int> before;
+        for (Object* o : {g, p, c, leaf}) before.push_back(o->get<Recorder>()->frames);
+        change();
+        w.step(kDt);
+        int i = 0;
+        for (Object* o : {g, p, c, leaf}) {
+            SCOPED_TRACE(o->name());
+            bool expected = true;
+            for (Object* a = o; a; a = a->parent()) expected = expected && a->ownActive();
+            EXPECT_EQ(o->activeInTree(), expected);
+            EXPECT_EQ(o->get<Recorder>()->frames - before[i++], expected ? 1 : 0);
+            // Enabled hooks heard exactly when active.
+            EXPECT_EQ(o->get<Recorder>()->activeAndEnabled(), expected);
+        }
+    }
+}
+
+// A store that keeps what was written last.
+class KeptText : public engine::PrefsBackend {
+public:
+    explicit KeptText(std::optional<std::string>& text) : text_(text) {}
+    std::optional<std::string> read() override { return text_; }
+    bool write(const std::string& text) override {
+        text_ = text;
+        return true;
+    }
+    std::string moveAside() override { return {}; }
+
+private:
+    std::optional<std::string>& text_;
+};
+
+TEST_F(WorldTest, PausingSavesWhatThePauseHooksWrote) {
+    std::optional<std::string> saved;
+    engine::Prefs prefs(std::make_unique<KeptText>(saved));
+    World w(engine::WorldOptions{{}, &prefs, true});
+    auto* h = w.create("Saver")->add<Hooked>();
+    h->pause = [](Hooked& self) { self.world().prefs().writeInt("pausedAt", 42); };
+    w.setPaused(true);
+    engine::Prefs reread(std::make_unique<KeptText>(saved));
+    EXPECT_EQ(reread.readInt("pausedAt"), 42);
+}
+
+// Errors of work outside any hook name who it belongs to.
+TEST_F(WorldTest, ErrorLinesOfPostedWorkFrameStepsAndSceneHandlersNameTheirOwner) {
+    world.loadSceneNow(engine::json::parse(R"({"objects": [{"name": "Holder"}]})"), "One");
+    Object* holder = world.activeScene()->findPath("/Holder");
+    Recorder* r = addRecorder(holder, "holder");
+    auto fail = [] { throw std::runtime_error("it broke"); };
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::vector<std::string> named;
+    };
+    std::vector<Case> cases = {
+        {"work posted for a component", [&] { world.post(*r, fail); }, {"One:/Holder", "Recorder", "posted work", "it broke"}},
+        {"work posted for an object", [&] { world.post(*holder, fail); }, {"One:/Holder", "posted work", "it broke"}},
+        {"unowned posted work", [&] { world.post(fail); }, {"posted work", "it broke"}},
+        {"a frame step",
+         [&] {
+             auto id = std::make_shared<int>();
+             *id = world.addFrameStep(World::FramePhase::Posted, "the counter", [this, id, fail](double) {
+                 world.removeFrameStep(*id);
+                 fail();
+             });
+         },
+         {"frame step 'the counter'", "it broke"}},
+        {"the scene-changed handler",
+         [&] {
+             int id = 0;
+             id = world.onActiveSceneChanged(
+                 [&, fail](engine::Scene*, engine::Scene*) {
+                     world.removeSceneChangedHandler(id);
+                     fail();
+                 },
+                 "the music");
+             world.keepAcrossScenes(holder);
+             world.loadSceneNow(engine::json::parse(R"({"objects": []})"), "Two");
+         },
+         {"active scene changed handler of the music", "'One' -> 'Two'", "it broke"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture lines;
+        c.arrange();
+        world.step(kDt);
+        ASSERT_EQ(lines.count(engine::LogLevel::Error), 1);
+        for (const std::string& part : c.named) EXPECT_TRUE(lines.contains(part)) << part;
+    }
+}
+
+// Services: one per world, made on first use, with the world when they take it.
+struct Counter {
+    int frames = 0;
+    explicit Counter(World& w) {
+        w.addFrameStep(World::FramePhase::Start, "counter", [this](double) { ++frames; });
+    }
+};
+struct Plain {
+    int value = 7;
+};
+
+TEST_F(WorldTest, ServicesAreMadeOnFirstUseOncePerWorld) {
+    EXPECT_EQ(world.findService<Counter>(), nullptr);
+    Counter& counter = world.service<Counter>();
+    EXPECT_EQ(&world.service<Counter>(), &counter);
+    EXPECT_EQ(world.findService<Counter>(), &counter);
+    EXPECT_EQ(world.service<Plain>().value, 7);
+    world.step(kDt);
+    world.setPaused(true);
+    world.step(kDt);  // start steps run while paused
+    EXPECT_EQ(counter.frames, 2);
+    World other;
+    EXPECT_EQ(other.findService<Counter>(), nullptr);
+    EXPECT_NE(&other.service<Counter>(), &counter);
 }
 
 }  // namespace

@@ -458,7 +458,7 @@ TEST_F(LevelSceneTest, LevelVolumesStandWhereLevelPlayNeedsThem) {
         auto* input = character->get<engine::CharacterInput>();
         ASSERT_NE(input, nullptr);
         EXPECT_TRUE(input->view);
-        EXPECT_FALSE(world.physics().layersCollide(character->layer, 30));
+        EXPECT_FALSE(world.service<engine::Physics>().layersCollide(character->layer, 30));
     }
     EXPECT_EQ(errors(log), "");
 }

@@ -14,6 +14,8 @@
 #include "engine/physics/NavAgent.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
+#include "engine/platform/AppServices.h"
+#include "engine/platform/TouchInput.h"
 #include "engine/ui/Slider.h"
 #include "game/level/AI_Controller.h"
 #include "game/level/GameManager.h"
@@ -252,7 +254,7 @@ TEST_F(LevelSetupTest, QualityChoiceSetsTheCameraFarClipsAndTheButtonLooks) {
             for (int i = 0; i < 6; ++i) EXPECT_EQ(scene->findPath(looks[i])->ownActive(), c.looks[i]) << looks[i];
             EXPECT_EQ(fresh.prefs().readInt("QualityIndex"), c.index);
             if (c.index <= 2) {
-                EXPECT_EQ(fresh.app().qualityLevel(), c.index);
+                EXPECT_EQ(fresh.service<engine::AppServices>().qualityLevel(), c.index);
             }
             manager.QualityManager(c.index);
         }
@@ -302,7 +304,7 @@ TEST_F(LevelSetupTest, WhileTheTutorialIsPendingJumpAndSprintAnswerTheirHints) {
         GameManager& manager = *GameManager::Instance();
         manager.handTutorialSprint->setOwnActive(true);
         fresh.step(leveltest::kDt);
-        fresh.input().press(c.press);
+        fresh.service<engine::TouchInput>().press(c.press);
         fresh.step(leveltest::kDt);
         EXPECT_EQ(manager.handTutorialjump->ownActive(), c.jumpHint);
         EXPECT_EQ(manager.handTutorialSprint->ownActive(), c.sprintHint);

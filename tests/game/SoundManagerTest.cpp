@@ -300,6 +300,16 @@ TEST_F(SoundManagerTest, TheStartupSceneCarriesOneManagerWithTheClipTable) {
 
 TEST_F(SoundManagerTest, ASelfDestroyingObjectPlaysItsSoundAtTheEffectsVolume) {
     world.prefs().writeFloat("sound", 0.3f);
+    // The manager of this world sets the volume; a world without one leaves it as it is.
+    {
+        World other(engine::WorldOptions{GAME_SOURCE_DATA_DIR, nullptr, true});
+        other.prefs().writeFloat("sound", 0.3f);
+        other.loadSceneNow(json::parse(R"({"objects": [{"name": "Footstep", "components": [
+          {"type": "AudioSource", "volume": 1.0}, {"type": "SelfDestruct", "delay": 1.0}]}]})"), "Gameplay");
+        EXPECT_FLOAT_EQ(other.activeScene()->findPath("/Footstep")->get<AudioSource>()->volume, 1.0f);
+    }
+    world.makeCurrent();
+    ASSERT_NE(load(), nullptr);
     world.loadSceneNow(json::parse(R"({"objects": [
       {"name": "Footstep", "components": [{"type": "AudioSource", "volume": 1.0}, {"type": "SelfDestruct", "delay": 1.0}]},
       {"name": "Dust", "components": [{"type": "SelfDestruct", "delay": 1.0}]},

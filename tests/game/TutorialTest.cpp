@@ -11,6 +11,7 @@
 #include "engine/physics/CharacterInput.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
+#include "engine/platform/TouchInput.h"
 #include "game/level/GameManager.h"
 #include "game/level/SceneLookup.h"
 
@@ -48,15 +49,15 @@ protected:
     bool on(const engine::Ref<engine::Object>& o) const { return o->ownActive(); }
     // The axis leaves 0 for one frame and comes back.
     void move(const char* axis) {
-        world.input().setAxis(axis, 0.5f);
+        world.service<engine::TouchInput>().setAxis(axis, 0.5f);
         frames(1);
-        world.input().setAxis(axis, 0.0f);
+        world.service<engine::TouchInput>().setAxis(axis, 0.0f);
         frames(1);
     }
     void press(const char* button) {
-        world.input().press(button);
+        world.service<engine::TouchInput>().press(button);
         frames(1);
-        world.input().release(button);
+        world.service<engine::TouchInput>().release(button);
         frames(1);
     }
     void enterJumpVolume() {
@@ -87,11 +88,11 @@ TEST_F(TutorialTest, TheFirstMoveWhileTheHintShowsAnswersIt) {
         gm().tutorialMoveAroundHand->setOwnActive(true);
         frames(1);
         EXPECT_TRUE(on(gm().tutorialMoveAroundHand));  // held axes do not count: only leaving 0
-        world.input().setAxis(axis, -0.3f);
+        world.service<engine::TouchInput>().setAxis(axis, -0.3f);
         frames(1);
         EXPECT_FALSE(on(gm().tutorialMoveAroundHand));
         EXPECT_EQ(world.prefs().readInt("firstT"), 1);
-        world.input().setAxis(axis, 0.0f);
+        world.service<engine::TouchInput>().setAxis(axis, 0.0f);
         frames(1);
     }
     EXPECT_EQ(moveLines(), 2);
@@ -144,8 +145,8 @@ TEST_F(TutorialTest, TheChainRunsItsStepsInAPendingLevel) {
     // "Sprint" and "Jump" in one frame: both hints go and the move area comes back.
     gm().handTutorialSprint->setOwnActive(true);
     gm().handTutorialjump->setOwnActive(true);
-    world.input().press("Sprint");
-    world.input().press("Jump");
+    world.service<engine::TouchInput>().press("Sprint");
+    world.service<engine::TouchInput>().press("Jump");
     frames(1);
     EXPECT_FALSE(on(gm().handTutorialSprint));
     EXPECT_FALSE(on(gm().handTutorialjump));

@@ -61,6 +61,7 @@ private:
     friend class Object;
     friend class World;
     friend class SceneBuilder;
+    friend class Lifecycle;
     friend RefBase handleOf(const Component*);
     Object* object_ = nullptr;
     const ClassInfo* info_ = nullptr;

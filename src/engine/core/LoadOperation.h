@@ -24,7 +24,7 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    friend class World;
+    friend class SceneLoader;
     std::string sceneName_;
     int buildIndex_ = -1;
     std::string file_;

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -20,49 +21,32 @@ void Object::setOwnActive(bool on) {
     if (ownActive_ == on) return;
     ownActive_ = on;
     if (!live_) return;
-    refreshActive(parent_ ? parent_->activeInTree_ : true);
+    refreshActive();
 }
 
 // Brings the cached hierarchy flag up to date below this object, running creation and enabling
-// hooks where it turns on and disabling hooks (and routine stops) where it turns off.
-void Object::refreshActive(bool parentActive) {
-    bool now = live_ && parentActive && ownActive_;
+// hooks where it turns on and disabling hooks (and routine stops) where it turns off. Every decision
+// reads the real state at that moment: a hook may hide or show this object or an ancestor, and that
+// nested change has then already brought everything below up to date.
+void Object::refreshActive() {
+    bool now = live_ && ownActive_ && (!parent_ || parent_->activeInTree_);
     bool was = activeInTree_;
+    if (now == was) return;
     activeInTree_ = now;
-    if (now && !was) {
-        runCreateAndEnable();
-    } else if (!now && was) {
-        for (auto& c : components_) {
-            Component* comp = c.get();
-            if (comp->enabledCalled_) {
-                comp->enabledCalled_ = false;
-                guardedCall(comp, "onDisable", [comp] { comp->onDisable(); });
-            }
-        }
-        world_->onDeactivated(*this);
+    Lifecycle& lifecycle = world_->lifecycle_;
+    if (now) {
+        // Index walk: a hook may add components to this object.
+        for (std::size_t i = 0; i < components_.size() && activeInTree_; ++i)
+            lifecycle.activate(*components_[i]);
+    } else {
+        for (std::size_t i = 0; i < components_.size() && !activeInTree_; ++i)
+            lifecycle.disable(*components_[i]);
+        if (!activeInTree_) world_->onDeactivated(*this);
     }
-    if (now != was) {
-        // Copy: a hook may add children.
-        std::vector<Object*> children = children_;
-        for (Object* c : children) c->refreshActive(now);
-    }
-}
-
-void Object::runCreateAndEnable() {
-    // Index walk: a hook may add components to this object.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* comp = components_[i].get();
-        if (!activeInTree_) return;  // a hook hid the object again
-        if (!comp->created_) {
-            comp->created_ = true;
-            guardedCall(comp, "onCreate", [comp] { comp->onCreate(); });
-        }
-        if (comp->enabled_ && !comp->enabledCalled_ && activeInTree_) {
-            comp->enabledCalled_ = true;
-            world_->awaitFirstFrame(*comp);
-            guardedCall(comp, "onEnable", [comp] { comp->onEnable(); });
-        }
-    }
+    // Copy: a hook may add or move children. Each child compares against this object's flag as it is now.
+    std::vector<Object*> children = children_;
+    for (Object* c : children)
+        if (c->parent_ == this) c->refreshActive();
 }
 
 Component* Object::attach(std::unique_ptr<Component> component) {
@@ -70,16 +54,8 @@ Component* Object::attach(std::unique_ptr<Component> component) {
     world_->registerComponent(*this, *raw);
     components_.push_back(std::move(component));
     if (live_) {
-        world_->components_.push_back(raw);
-        if (activeInTree_) {
-            raw->created_ = true;
-            guardedCall(raw, "onCreate", [raw] { raw->onCreate(); });
-            if (raw->enabled_ && activeInTree_) {
-                raw->enabledCalled_ = true;
-                world_->awaitFirstFrame(*raw);
-                guardedCall(raw, "onEnable", [raw] { raw->onEnable(); });
-            }
-        }
+        world_->lifecycle_.track(*raw);
+        world_->lifecycle_.activate(*raw);
     }
     return raw;
 }
@@ -184,7 +160,7 @@ void Object::setParent(Object* parent, bool keepWorldPlacement, int index) {
         setPosition(worldPos);
         setRotation(worldRot);
     }
-    if (live_) refreshActive(parent ? parent->activeInTree_ : true);
+    if (live_) refreshActive();
 }
 
 int Object::siblingIndex() const {
@@ -250,15 +226,12 @@ bool Component::activeAndEnabled() const { return enabled_ && object_ && object_
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (!object_ || !object_->activeInTree()) return;
-    if (on && !enabledCalled_) {
-        enabledCalled_ = true;
-        world().awaitFirstFrame(*this);
-        guardedCall(this, "onEnable", [this] { onEnable(); });
-    } else if (!on && enabledCalled_) {
-        enabledCalled_ = false;
-        guardedCall(this, "onDisable", [this] { onDisable(); });
-    }
+    if (!object_ || !object_->live()) return;
+    Lifecycle& lifecycle = world().lifecycle_;
+    if (on)
+        lifecycle.activate(*this);
+    else
+        lifecycle.disable(*this);
 }
 
 RoutineId Component::startRoutine(Routine routine, std::string_view name) {

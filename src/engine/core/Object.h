@@ -100,9 +100,11 @@ public:
 private:
     friend class World;
     friend class SceneBuilder;
+    friend class SceneLoader;
+    friend class Lifecycle;
     friend RefBase handleOf(const Object*);
-    void refreshActive(bool parentActive);
-    void runCreateAndEnable();
+    // Brings the hierarchy flag up to date from the own flag and the parent's, down the tree.
+    void refreshActive();
 
     World* world_;
     std::string name_;
@@ -110,6 +112,8 @@ private:
     bool activeInTree_ = false;  // false until the object is live in a scene
     bool live_ = false;          // part of a scene (not a detached build or a template)
     bool destroyPending_ = false;
+    bool dying_ = false;         // its destroy hooks run: nothing new may join its tree
+    std::size_t storageIndex_ = 0;  // its place in the world's storage
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;

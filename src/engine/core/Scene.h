@@ -19,9 +19,11 @@ public:
 private:
     friend class World;
     friend class Object;
+    friend class SceneLoader;
     std::string name_;
     int buildIndex_;
     std::vector<Object*> roots_;
+    bool unloading_ = false;  // its objects are being destroyed: nothing new may join it
 };
 
 }  // namespace engine

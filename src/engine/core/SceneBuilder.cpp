@@ -4,9 +4,13 @@
 #include "engine/core/SceneBuilder.h"
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <map>
-#include <set>
+#include <cstring>
+#include <memory_resource>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
@@ -16,36 +20,49 @@ namespace engine {
 
 namespace {
 
-const std::set<std::string>& objectKeys() {
-    static const std::set<std::string> keys{"name", "tag", "layer", "active", "position", "rotation",
-                                            "scale", "components", "children"};
-    return keys;
-}
-
 glm::vec3 vec3Of(const nlohmann::json& v, const std::string& what) {
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
         throw FieldError(what + ": expected a list of 3 numbers, found " + v.dump());
     return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
 }
 
+// A key compared with a literal, the length first: most keys differ in length.
+template <std::size_t N>
+bool is(const std::string& key, const char (&literal)[N]) {
+    return key.size() == N - 1 && std::char_traits<char>::compare(key.data(), literal, N - 1) == 0;
+}
+
 }  // namespace
+
+std::string readTextFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) throw SceneFileError(file + ": cannot be read");
+    auto size = static_cast<std::size_t>(in.tellg());
+    in.seekg(0);
+    std::string text(size, '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(size))) throw SceneFileError(file + ": cannot be read");
+    return text;
+}
 
 struct SceneBuilder::Pending {
     Component* component;
     const nlohmann::json* definition;
-    std::string objectPath;
+    std::string_view objectPath;  // a key of the path table, which outlives the pending list
 };
 
 namespace {
 
+// Objects of one file by their path; the paths live in the build's arena, as do the table's nodes.
+using PathTable = std::pmr::unordered_map<std::string_view, Object*>;
+
 class FileContext : public LoadContext {
 public:
-    FileContext(World& world, const std::map<std::string, Object*>& paths) : world_(world), paths_(paths) {}
+    FileContext(World& world, const PathTable& paths) : world_(world), paths_(paths) {}
 
     Object* resolveObject(const json& value) override {
         if (value.is_null()) return nullptr;
         if (value.is_string()) {
-            auto it = paths_.find(value.get<std::string>());
+            auto it = paths_.find(std::string_view(value.get_ref<const std::string&>()));
             if (it == paths_.end()) throw FieldError("no object " + value.dump() + " in this file");
             return it->second;
         }
@@ -71,7 +88,7 @@ public:
 
 private:
     World& world_;
-    const std::map<std::string, Object*>& paths_;
+    const PathTable& paths_;
 };
 
 }  // namespace
@@ -92,23 +109,82 @@ Object* SceneBuilder::buildTemplate(const nlohmann::json& document) {
 
 std::vector<Object*> SceneBuilder::build(const nlohmann::json& objects, const std::string& where) {
     std::vector<Object*> roots;
-    std::map<std::string, Object*> paths;
+    std::pmr::monotonic_buffer_resource arena;
+    PathTable paths(&arena);
     std::vector<Pending> pending;
     Registry& registry = Registry::instance();
 
-    auto fail = [&](const std::string& objectPath, const std::string& what) {
+    auto fail = [&](std::string_view objectPath, const std::string& what) {
         for (Object* r : roots) world_.discardDetached(r);
-        throw SceneFileError(file_ + ": " + (objectPath.empty() ? where : objectPath) + ": " + what);
+        throw SceneFileError(file_ + ": " + (objectPath.empty() ? where : std::string(objectPath)) + ": " + what);
+    };
+    // Where an object or component sits in its list, written out only for an error line.
+    auto slotName = [](const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; };
+
+    // The classes this file named so far: a file names few, many times.
+    std::vector<std::pair<const std::string*, const ClassInfo*>> classesSeen;
+    FileContext context(world_, paths);
+    // Each class's fields (its own, then its bases'), looked up once per build rather than per value.
+    std::unordered_map<const ClassInfo*, std::vector<const FieldInfo*>> fieldsOf;
+    // Reads a component's field values. The first pass, while its definition is at hand, gives up
+    // (returns false) at the first value it cannot read yet; the second reports what fails.
+    auto readFields = [&](const Pending& p, bool firstPass) {
+        const ClassInfo& info = p.component->classInfo();
+        auto known = fieldsOf.find(&info);
+        if (known == fieldsOf.end()) known = fieldsOf.emplace(&info, info.allFields()).first;
+        const std::vector<const FieldInfo*>& fields = known->second;
+        for (auto it = p.definition->begin(); it != p.definition->end(); ++it) {
+            const std::string& key = it.key();
+            if (is(key, "type") || is(key, "enabled")) continue;
+            const FieldInfo* field = nullptr;
+            for (const FieldInfo* f : fields)
+                if (f->name == key) {
+                    field = f;
+                    break;
+                }
+            if (!field) {
+                if (firstPass) return false;
+                fail(p.objectPath, info.name + "." + key + ": " + info.name + " has no field \"" + key + "\"");
+            }
+            try {
+                field->type->read(field->address(p.component), it.value(), context);
+            } catch (const FieldError& e) {
+                if (firstPass) return false;
+                fail(p.objectPath, info.name + "." + key + ": " + e.what());
+            }
+        }
+        return true;
     };
 
-    std::function<Object*(const nlohmann::json&, Object*, const std::string&, const std::string&)> make =
-        [&](const nlohmann::json& def, Object* parent, const std::string& parentPath, const std::string& slot) -> Object* {
-        if (!def.is_object() || !def.contains("name") || !def["name"].is_string())
-            fail(parentPath, slot + ": an object needs a \"name\" string");
-        std::string name = def["name"].get<std::string>();
+    // One pass over each object's keys finds its parts; the parts are then read in a fixed order.
+    std::function<Object*(const nlohmann::json&, Object*, std::string_view, const std::string&, std::size_t)> make =
+        [&](const nlohmann::json& def, Object* parent, std::string_view parentPath, const std::string& list,
+            std::size_t index) -> Object* {
+        const nlohmann::json *nameValue = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr,
+                             *position = nullptr, *rotation = nullptr, *scale = nullptr, *components = nullptr,
+                             *children = nullptr;
+        const std::string* unknown = nullptr;
+        if (def.is_object()) {
+            for (auto it = def.begin(); it != def.end(); ++it) {
+                const std::string& key = it.key();
+                const nlohmann::json* value = &it.value();
+                if (is(key, "name")) nameValue = value;
+                else if (is(key, "components")) components = value;
+                else if (is(key, "children")) children = value;
+                else if (is(key, "position")) position = value;
+                else if (is(key, "rotation")) rotation = value;
+                else if (is(key, "scale")) scale = value;
+                else if (is(key, "tag")) tag = value;
+                else if (is(key, "layer")) layer = value;
+                else if (is(key, "active")) active = value;
+                else if (!unknown) unknown = &key;
+            }
+        }
+        if (!nameValue || !nameValue->is_string())
+            fail(parentPath, slotName(list, index) + ": an object needs a \"name\" string");
+        const std::string& name = nameValue->get_ref<const std::string&>();
         if (name.empty() || name.find('/') != std::string::npos)
-            fail(parentPath, slot + ": the name \"" + name + "\" must be non-empty and hold no '/'");
-        std::string path = parentPath + "/" + name;
+            fail(parentPath, slotName(list, index) + ": the name \"" + name + "\" must be non-empty and hold no '/'");
         Object* o = world_.newObject(name);
         if (parent) {
             o->parent_ = parent;
@@ -116,80 +192,84 @@ std::vector<Object*> SceneBuilder::build(const nlohmann::json& objects, const st
         } else {
             roots.push_back(o);
         }
-        paths.emplace(path, o);
-        for (const auto& [key, value] : def.items())
-            if (!objectKeys().count(key)) fail(path, "unknown key \"" + key + "\"");
+        const std::size_t length = parentPath.size() + 1 + name.size();
+        char* chars = static_cast<char*>(arena.allocate(length, 1));
+        std::memcpy(chars, parentPath.data(), parentPath.size());
+        chars[parentPath.size()] = '/';
+        std::memcpy(chars + parentPath.size() + 1, name.data(), name.size());
+        const std::string_view path = paths.emplace(std::string_view(chars, length), o).first->first;
+        if (unknown) fail(path, "unknown key \"" + *unknown + "\"");
         try {
-            if (def.contains("tag")) {
-                if (!def["tag"].is_string()) throw FieldError("tag: expected a string");
-                o->tag = def["tag"].get<std::string>();
+            if (tag) {
+                if (!tag->is_string()) throw FieldError("tag: expected a string");
+                o->tag = tag->get<std::string>();
             }
-            if (def.contains("layer")) {
+            if (layer) {
                 // Compared as the number the data holds: read as an int first, 4294967297 would be 1.
-                const auto& l = def["layer"];
+                const auto& l = *layer;
                 const bool inRange = l.is_number_unsigned()  ? l.get<std::uint64_t>() <= 31
                                      : l.is_number_integer() ? l.get<std::int64_t>() >= 0 && l.get<std::int64_t>() <= 31
                                                              : false;
                 if (!inRange) throw FieldError("layer: expected an integer 0..31, found " + l.dump());
                 o->layer = static_cast<int>(l.get<std::int64_t>());
             }
-            if (def.contains("active")) {
-                if (!def["active"].is_boolean()) throw FieldError("active: expected true or false");
-                o->ownActive_ = def["active"].get<bool>();
+            if (active) {
+                if (!active->is_boolean()) throw FieldError("active: expected true or false");
+                o->ownActive_ = active->get<bool>();
             }
-            if (def.contains("position")) o->localPosition = vec3Of(def["position"], "position");
-            if (def.contains("rotation")) o->localRotation = glm::quat(glm::radians(vec3Of(def["rotation"], "rotation")));
-            if (def.contains("scale")) o->localScale = vec3Of(def["scale"], "scale");
+            if (position) o->localPosition = vec3Of(*position, "position");
+            if (rotation) o->localRotation = glm::quat(glm::radians(vec3Of(*rotation, "rotation")));
+            if (scale) o->localScale = vec3Of(*scale, "scale");
         } catch (const FieldError& e) {
             fail(path, e.what());
         }
-        if (def.contains("components")) {
-            const auto& list = def["components"];
-            if (!list.is_array()) fail(path, "components: expected a list");
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                const auto& c = list[i];
-                std::string at = "components[" + std::to_string(i) + "]";
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                    fail(path, at + ": a component needs a \"type\" string");
-                std::string type = c["type"].get<std::string>();
-                const ClassInfo* info = registry.findClass(type);
-                if (!info || !info->create) fail(path, at + ": no component class \"" + type + "\"");
+        if (components) {
+            if (!components->is_array()) fail(path, "components: expected a list");
+            o->components_.reserve(components->size());
+            for (std::size_t i = 0; i < components->size(); ++i) {
+                const auto& c = (*components)[i];
+                const nlohmann::json *type = nullptr, *enabled = nullptr;
+                if (c.is_object())
+                    for (auto it = c.begin(); it != c.end(); ++it) {
+                        if (is(it.key(), "type")) type = &it.value();
+                        else if (is(it.key(), "enabled")) enabled = &it.value();
+                    }
+                if (!type || !type->is_string())
+                    fail(path, slotName("components", i) + ": a component needs a \"type\" string");
+                const std::string& typeName = type->get_ref<const std::string&>();
+                const ClassInfo* info = nullptr;
+                for (const auto& [knownName, knownInfo] : classesSeen)
+                    if (*knownName == typeName) {
+                        info = knownInfo;
+                        break;
+                    }
+                if (!info && (info = registry.findClass(typeName))) classesSeen.emplace_back(&typeName, info);
+                if (!info || !info->create) fail(path, slotName("components", i) + ": no component class \"" + typeName + "\"");
                 std::unique_ptr<Component> comp = info->create();
                 Component* raw = comp.get();
-                world_.registerComponent(*o, *raw);
+                world_.registerComponent(*o, *raw, info);
                 o->components_.push_back(std::move(comp));
-                if (c.contains("enabled")) {
-                    if (!c["enabled"].is_boolean()) fail(path, type + ".enabled: expected true or false");
-                    raw->enabled_ = c["enabled"].get<bool>();
+                if (enabled) {
+                    if (!enabled->is_boolean()) fail(path, typeName + ".enabled: expected true or false");
+                    raw->enabled_ = enabled->get<bool>();
                 }
-                pending.push_back(Pending{raw, &c, path});
+                Pending read{raw, &c, path};
+                if (!readFields(read, true)) pending.push_back(read);
             }
         }
-        if (def.contains("children")) {
-            const auto& list = def["children"];
-            if (!list.is_array()) fail(path, "children: expected a list");
-            for (std::size_t i = 0; i < list.size(); ++i)
-                make(list[i], o, path, "children[" + std::to_string(i) + "]");
+        if (children) {
+            if (!children->is_array()) fail(path, "children: expected a list");
+            o->children_.reserve(children->size());
+            for (std::size_t i = 0; i < children->size(); ++i) make((*children)[i], o, path, "children", i);
         }
         return o;
     };
 
-    for (std::size_t i = 0; i < objects.size(); ++i) make(objects[i], nullptr, "", where + "[" + std::to_string(i) + "]");
+    for (std::size_t i = 0; i < objects.size(); ++i) make(objects[i], nullptr, "", where, i);
 
-    FileContext context(world_, paths);
-    for (const Pending& p : pending) {
-        const ClassInfo& info = p.component->classInfo();
-        for (const auto& [key, value] : p.definition->items()) {
-            if (key == "type" || key == "enabled") continue;
-            const FieldInfo* field = info.findField(key);
-            if (!field) fail(p.objectPath, info.name + "." + key + ": " + info.name + " has no field \"" + key + "\"");
-            try {
-                field->type->read(field->address(p.component), value, context);
-            } catch (const FieldError& e) {
-                fail(p.objectPath, info.name + "." + key + ": " + e.what());
-            }
-        }
-    }
+    // What the first pass left: components with a reference to an object made later in the file (or
+    // a fault, which this pass reports). Reads replace whole fields, so reading again is safe.
+    for (const Pending& p : pending) readFields(p, false);
     return roots;
 }
 

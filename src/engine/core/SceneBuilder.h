@@ -18,6 +18,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The whole text of a data file; SceneFileError when it cannot be read.
+std::string readTextFile(const std::string& file);
+
 // A scene document: {"objects": [OBJECT, ...]}; a template document: {"object": OBJECT}.
 // OBJECT: {"name", "tag"?, "layer"?, "active"?, "position"?, "rotation"? (Euler degrees), "scale"?,
 //          "components"?: [{"type": CLASS, "enabled"?: bool, FIELD: VALUE, ...}], "children"?: [OBJECT]}

@@ -1,8 +1,6 @@
-// The delayed self-destruction and its added creation steps.
+// The delayed self-destruction.
 
 #include "engine/fx/SelfDestruct.h"
-
-#include <vector>
 
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
@@ -11,21 +9,7 @@ ENGINE_COMPONENT(engine::SelfDestruct, "SelfDestruct") { d.field("delay", &engin
 
 namespace engine {
 
-namespace {
-
-std::vector<SelfDestruct::CreateStep>& createSteps() {
-    static std::vector<SelfDestruct::CreateStep> steps;
-    return steps;
-}
-
-}  // namespace
-
-void SelfDestruct::addCreateStep(CreateStep step) { createSteps().push_back(std::move(step)); }
-
-void SelfDestruct::onCreate() {
-    // Scheduled first, so a step that fails cannot keep the object alive.
-    world().destroy(&object(), delay);
-    for (const CreateStep& step : createSteps()) step(*this);
-}
+// Scheduled in onCreate, before the world's create steps, so a step that fails cannot keep the object alive.
+void SelfDestruct::onCreate() { world().destroy(&object(), delay); }
 
 }  // namespace engine

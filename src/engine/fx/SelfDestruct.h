@@ -1,7 +1,5 @@
 #pragma once
-// A component that destroys its object after a delay of scaled time, with creation steps others can add.
-
-#include <functional>
+// A component that destroys its object after a delay of scaled time.
 
 #include "engine/core/Component.h"
 
@@ -11,11 +9,7 @@ class SelfDestruct : public Component {
 public:
     float delay = 0.0f;  // seconds of scaled time from the component's creation to its object's end
 
-    // A step that every SelfDestruct runs when it is created, after its destruction is scheduled.
-    using CreateStep = std::function<void(SelfDestruct&)>;
-    // Process-wide; meant for static initialisation or the main thread before any world runs.
-    static void addCreateStep(CreateStep step);
-
+    // Others add steps after its creation per world: World::addCreateStep<SelfDestruct>.
     void onCreate() override;
 };
 

@@ -10,8 +10,8 @@ ENGINE_COMPONENT(engine::Body, "Body") {}
 
 namespace engine {
 
-void Body::onEnable() { world().physics().addBody(*this); }
+void Body::onEnable() { world().service<engine::Physics>().addBody(*this); }
 
-void Body::onDisable() { world().physics().removeBody(*this); }
+void Body::onDisable() { world().service<engine::Physics>().removeBody(*this); }
 
 }  // namespace engine

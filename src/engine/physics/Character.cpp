@@ -117,7 +117,7 @@ void Character::moveAndCollide(const glm::vec3& displacement) {
 
     // One query covers the whole move; main thread only, so one buffer serves every character.
     static std::vector<ColliderShape> blockers;
-    world().physics().findBlockers(o, start.center + displacement * 0.5f,
+    world().service<engine::Physics>().findBlockers(o, start.center + displacement * 0.5f,
                                    start.boundingRadius() + length * 0.5f, blockers);
 
     glm::vec3 offset(0.0f);

@@ -58,13 +58,13 @@ bool CharacterInput::viewTurnsWithCharacter() const {
 }
 
 float CharacterInput::speedFor(const Character& character, const glm::vec2& input) const {
-    if (world().input().held("Sprint")) return character.sprintSpeed;
+    if (world().service<engine::TouchInput>().held("Sprint")) return character.sprintSpeed;
     return glm::length(input) <= kWalkInput ? character.walkSpeed : character.runSpeed;
 }
 
 void CharacterInput::onFrame() {
     Character* character = object().get<Character>();
-    const TouchInput& input = world().input();
+    const TouchInput& input = world().service<engine::TouchInput>();
 
     moveInput_ = moveInputLocked ? glm::vec2(0.0f) : glm::vec2(input.axis("Horizontal"), input.axis("Vertical"));
     if (!moveInputLocked) {

@@ -14,9 +14,9 @@ ENGINE_COMPONENT(engine::Collider, "Collider") {
 
 namespace engine {
 
-void Collider::onEnable() { world().physics().addCollider(*this); }
+void Collider::onEnable() { world().service<engine::Physics>().addCollider(*this); }
 
-void Collider::onDisable() { world().physics().removeCollider(*this); }
+void Collider::onDisable() { world().service<engine::Physics>().removeCollider(*this); }
 
 void Collider::placement(glm::vec3& worldCenter, glm::mat3& axes, glm::vec3& scale) const {
     glm::mat4 m = object().worldMatrix();

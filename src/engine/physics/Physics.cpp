@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneBuilder.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -88,6 +89,18 @@ void Physics::setLayersCollide(int a, int b, bool collide) {
 bool Physics::layersCollide(int a, int b) const {
     if (!validLayer(a) || !validLayer(b)) return true;
     return (masks_[a] >> b) & 1u;
+}
+
+// Every world has its physics from its start, so a bad layer table is refused when the build list is read.
+[[maybe_unused]] const bool kStandard = World::addStandardService([](World& world) { world.service<Physics>(); });
+
+Physics::Physics(World& world) : Physics() {
+    world.addFrameStep(World::FramePhase::Move, "physics: bodies' movement",
+                       [this](double dt) { moveBodies(dt); });
+    world.addFrameStep(World::FramePhase::Triggers, "physics: trigger entries", [this](double) { findTriggerEntries(); });
+    world.addBuildDataReader("physics layer table", [this](const nlohmann::json&, const std::filesystem::path& dataDir) {
+        loadLayerTable(dataDir / "physics.json");
+    });
 }
 
 void Physics::loadLayerTable(const std::filesystem::path& file) {

@@ -22,6 +22,9 @@ class World;
 class Physics {
 public:
     Physics() { masks_.fill(~0u); }
+    // The world's physics service: it moves the bodies and finds trigger entries in the world's frame,
+    // and reads the layer table data/physics.json whenever the world reads its build list.
+    explicit Physics(World& world);
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 

@@ -6,11 +6,26 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 extern char** environ;
 
 namespace engine {
+
+AppServices::AppServices(World& world) {
+    world.addBuildDataReader("app settings", [this](const nlohmann::json& build, const std::filesystem::path&) {
+        if (!build.contains("app") || !build["app"].is_object()) return;
+        const auto& a = build["app"];
+        if (a.contains("identifier") && a["identifier"].is_string()) identifier = a["identifier"].get<std::string>();
+        if (a.contains("quality") && a["quality"].is_array()) {
+            qualityNames.clear();
+            for (const auto& q : a["quality"]) qualityNames.push_back(q.get<std::string>());
+        }
+    });
+}
 
 namespace {
 

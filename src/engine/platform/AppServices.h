@@ -6,8 +6,15 @@
 
 namespace engine {
 
+class World;
+
 class AppServices {
 public:
+    AppServices() = default;
+    // The world's app services: the identifier and quality names come from the build document's
+    // "app" section whenever the world reads its build list.
+    explicit AppServices(World& world);
+
     static constexpr int kNeverSleep = -1;
     static constexpr int kSystemSleepSetting = -2;
 

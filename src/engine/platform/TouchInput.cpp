@@ -4,7 +4,13 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
+
 namespace engine {
+
+TouchInput::TouchInput(World& world) {
+    world.addFrameStep(World::FramePhase::Input, "touch input", [this](double) { beginFrame(); });
+}
 
 void TouchInput::press(const std::string& button) {
     State& s = buttons_[button];

@@ -6,8 +6,14 @@
 
 namespace engine {
 
+class World;
+
 class TouchInput {
 public:
+    TouchInput() = default;
+    // The world's touch input: its frame begins with the world's input step.
+    explicit TouchInput(World& world);
+
     void press(const std::string& button);
     void release(const std::string& button);
     void setAxis(const std::string& axis, float value);  // clamped to -1..1

@@ -5,6 +5,7 @@
 
 #include <charconv>
 
+#include "engine/platform/AppServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
@@ -135,7 +136,7 @@ void AdsManager::onCreate() {
     world().keepAcrossScenes(&object());
     world().time().scale = 1.0;
     FirstAdNetwork::setPauseAppOnFullScreen(true);
-    world().app().sleepTimeout = engine::AppServices::kNeverSleep;
+    world().service<engine::AppServices>().sleepTimeout = engine::AppServices::kNeverSleep;
     // Held weakly: a destroyed manager hears no later scene change.
     engine::Ref<AdsManager> self(this);
     world().onActiveSceneChanged([self](engine::Scene*, engine::Scene*) {
@@ -254,7 +255,7 @@ void AdsManager::SetConsent(bool Value) {
     InitializeOndrelAds();
 }
 
-void AdsManager::OnPrivacyPolicy() { world().app().openLink(PrivacyPolicyLink); }
+void AdsManager::OnPrivacyPolicy() { world().service<engine::AppServices>().openLink(PrivacyPolicyLink); }
 
 void AdsManager::onAppPause(bool pauseStatus) {
     if (world().activeSceneIndex() == 0 || pauseStatus) return;

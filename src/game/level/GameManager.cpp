@@ -21,6 +21,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/platform/AppServices.h"
+#include "engine/platform/TouchInput.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/AI_Controller.h"
 #include "game/level/LevelController.h"
@@ -195,7 +197,7 @@ void GameManager::onFirstFrame() {
 
 void GameManager::onFrame() {
     if (world().prefs().readInt("isTutorial") != 0) return;
-    const engine::TouchInput& input = world().input();
+    const engine::TouchInput& input = world().service<engine::TouchInput>();
     if (input.wentDown("Jump")) show(handTutorialjump, false);
     if (input.wentDown("Sprint")) {
         show(handTutorialSprint, false);
@@ -248,7 +250,7 @@ void GameManager::setLevel() {
 
 void GameManager::QualityManager(int index) {
     world().prefs().writeInt("QualityIndex", index);
-    world().app().setQualityLevel(index);
+    world().service<engine::AppServices>().setQualityLevel(index);
     if (index < 0 || index > 2) return;
 
     // Far-clip distances of the back and front cameras per quality.
@@ -297,7 +299,7 @@ void GameManager::addTutorialSteps(engine::Object& character) {
 void GameManager::tutorialMoveInputStep(engine::World& world) {
     engine::Prefs& prefs = world.prefs();
     if (prefs.readInt("isTutorial") != 0) return;
-    if (!world.input().wentDown("Horizontal") && !world.input().wentDown("Vertical")) return;
+    if (!world.service<engine::TouchInput>().wentDown("Horizontal") && !world.service<engine::TouchInput>().wentDown("Vertical")) return;
     GameManager& gm = *engine::Ref<GameManager>(Instance());
     if (!gm.tutorialMoveAroundHand->ownActive() || prefs.readInt("firstT") != 0) return;
     show(gm.tutorialMoveAroundHand, false);

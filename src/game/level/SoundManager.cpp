@@ -23,20 +23,6 @@ ENGINE_COMPONENT(SoundManager, "SoundManager") {
     d.method("uiChange", &SoundManager::uiChange);
 }
 
-namespace {
-
-// A sound on an object that destroys itself after a delay (the player character's effects) plays at
-// the effects volume the player chose.
-[[maybe_unused]] const bool selfDestructVolume = [] {
-    engine::SelfDestruct::addCreateStep([](engine::SelfDestruct& self) {
-        if (auto* source = self.object().get<engine::AudioSource>())
-            source->volume = self.world().prefs().readFloat("sound");
-    });
-    return true;
-}();
-
-}  // namespace
-
 engine::Ref<SoundManager> SoundManager::instance;
 
 SoundManager* SoundManager::Instance() {
@@ -59,6 +45,13 @@ void SoundManager::onCreate() {
     if (!prefs.contains("sound")) prefs.writeFloat("sound", sound);
     if (!prefs.contains("music")) prefs.writeFloat("music", music);
     world().keepAcrossScenes(&object());
+    // A sound on an object that destroys itself after a delay (the player character's effects) plays
+    // at the effects volume the player chose.
+    // The step goes with this manager.
+    world().addCreateStep<engine::SelfDestruct>("effects volume", [](engine::SelfDestruct& self) {
+        if (auto* source = self.object().get<engine::AudioSource>())
+            source->volume = self.world().prefs().readFloat("sound");
+    }, this);
 }
 
 void SoundManager::onFirstFrame() { PlayBg(); }
