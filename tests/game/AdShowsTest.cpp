@@ -529,6 +529,8 @@ TEST_F(AdShowsTest, TheNativeViewFillsFromTheHeldAdAndAsksAgainWhenDisabled) {
     EXPECT_EQ(app.find("/Canvas/NativeView/Panel/Action").get<engine::Text>()->text, ad->callToAction());
     EXPECT_EQ(app.find("/Canvas/NativeView/Panel/Icon").get<engine::RawImage>()->texture->path, ad->iconImage());
     EXPECT_EQ(app.find("/Canvas/NativeView/Panel/Choices").get<engine::RawImage>()->texture->path, ad->adChoicesImage());
+    EXPECT_GT(app.find("/Canvas/NativeView/Panel/Icon").get<engine::RawImage>()->texture->width(), 0);
+    EXPECT_GT(app.find("/Canvas/NativeView/Panel/Choices").get<engine::RawImage>()->texture->width(), 0);
     EXPECT_EQ(ad->registeredView("icon").get(), &app.find("/Canvas/NativeView/Panel/Icon"));
     EXPECT_EQ(ad->registeredView("callToAction").get(), &app.find("/Canvas/NativeView/Panel/Action"));
     EXPECT_EQ(ad->registeredView("advertiser").get(), &app.find("/Canvas/NativeView/Panel/Advertiser"));
