@@ -449,15 +449,24 @@ def level_triggers(index, root, cells, points, spawn, out, front_door):
 # --- the fail cutscene, the story intro and the interface --------------------------------------------
 
 def fail_cutscene(position):
+    # Each enemy model strikes while it is shown: its looping attack clip calls the hit effect, whose
+    # first strike plays the death of the shown player model. The clip stands still while the
+    # cutscene is hidden, so after a revive the next catch strikes again.
+    attack = {"name": "Attack", "length": 4.0, "loop": True, "events": [{"time": 0.4, "method": "enableEffect"}]}
+    players = ["/FailCutscene/Player%d" % i for i in range(len(CHARACTERS))]
     models = []
     for i, (name, _) in enumerate(ENEMIES):
+        p = "/FailCutscene/Enemy%d" % i
         models.append(obj("Enemy%d" % i, position=(0, 0.2, 0.9), rotation=(0, 180, 0), active=False, components=[
-            {"type": "Animator", "initialState": "Attack"},
+            {"type": "Animator", "initialState": "Attack", "clips": [attack], "playOnStart": "Attack",
+             "transitions": [{"trigger": "idle", "state": "Idle"}]},
             {"type": "CapsuleCollider", "radius": 0.45, "height": 2.1, "center": [0, 1.05, 0]},
-        ]))
+            {"type": "SpwanEffect", "spwanPoint": p + "/HitPoint", "Effect": {"template": "templates/HitEffect.json"},
+             "playerAnimator": players},
+        ], children=[obj("HitPoint", position=(0, 1.3, 0.8))]))
     for i, name in enumerate(CHARACTERS):
         models.append(obj("Player%d" % i, position=(0, 0.2, -0.6), active=False, components=[
-            {"type": "Animator", "initialState": "Dying"},
+            {"type": "Animator", "initialState": "Idle", "transitions": [{"trigger": "death", "state": "Dying"}]},
             {"type": "CapsuleCollider", "radius": 0.35, "height": 1.7, "center": [0, 0.85, 0]},
         ]))
     cam = camera("Camera", (2.2, 1.9, 1.6), (0, 1.0, 0.1))
@@ -547,6 +556,9 @@ def interface():
         ui("Title", (0, 360), (900, 120), components=[text("Caught", 72, (0.9, 0.2, 0.2, 1))]),
         ui("Message", (0, 200), (1200, 90), components=[text(FAILED_TEXT[0], 48)]),
         ui("Tip", (0, 80), (1200, 70), components=[text(TIPS_TEXT[0], 32, (0.8, 0.8, 0.6, 1))]),
+        # The revive hides the panel itself when the reward comes; a missed ad leaves it up.
+        button("ReviveButton", "Revive (watch ad)", (0, -60), (420, 90),
+               on_click=[bind(gm, "GameManager", "OnClickRevive")]),
         ui("RetryAndMenu", (0, -220), (900, 200), active=False, children=[
             button("RetryButton", "Retry", (-220, 0)),
             button("MenuButton", "Menu", (220, 0)),
@@ -554,8 +566,11 @@ def interface():
     ])
     invincible = ui("InvinciblePanel", size=(1920, 1080), active=False, components=[image(dark)], children=[
         ui("Offer", (0, 200), (1200, 120), components=[text("Play this level invincible?", 56)]),
-        button("WatchButton", "Watch ad", (0, -40)),
-        button("NoThanksButton", "No thanks", (0, -180), color=(0.2, 0.2, 0.22, 1)),
+        # The watch button leaves the offer up: the granted reward closes it, and after a missed ad
+        # the offer stays with its no-thanks way out of the paused level.
+        button("WatchButton", "Watch ad", (0, -40), on_click=[bind(gm, "GameManager", "OnClickInvincible")]),
+        button("NoThanksButton", "No thanks", (0, -180), color=(0.2, 0.2, 0.22, 1), on_click=[
+            bind(gm, "GameManager", "OnNoThanks"), bind("/UI/InvinciblePanel", "RectArea", "setShown", False)]),
     ])
     loading = ui("LoadingBar", (0, -420), (1200, 40), components=[
         {"type": "Loading", "loadingBar": "/UI/LoadingBar/Fill", "LoadingCounter": "/UI/LoadingBar/Counter"},
@@ -666,6 +681,11 @@ def enemy_template(name):
     ])}
 
 
+def hit_effect_template():
+    # The fail cutscene's strike: a flash at the enemy's hand, destroyed after a while.
+    return {"object": obj("HitEffect", children=[obj("Flash", scale=(0.3, 0.3, 0.3))])}
+
+
 def death_effect_template():
     # A burst where the character fell; it has no behaviour of its own and is destroyed after a while.
     return {"object": obj("DeathEffect", children=[obj("Burst", position=(0, 0.6, 0), scale=(0.6, 0.6, 0.6))])}
@@ -714,6 +734,7 @@ def main():
     for name, _ in ENEMIES:
         write("templates/%s.json" % name, enemy_template(name))
     write("templates/DeathEffect.json", death_effect_template())
+    write("templates/HitEffect.json", hit_effect_template())
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the game's generated pictures into data/images/ as small RGBA PNG files (scary0..3.png).
+"""Writes the game's generated pictures into data/images/ as small RGBA PNG files (scary0..3.png, and
+the simulated first ad network's native-ad icon and choices logo, native_icon.png and native_choices.png).
 
 The scary pictures flashed on screen are pale faces with dark eyes and mouths on a dark ground,
 each drawn from shapes and a fixed-seed noise, so running the script again writes the same bytes.
@@ -70,6 +71,19 @@ def scary_face(seed):
     return png(SIZE, SIZE, rows)
 
 
+def native_badge(size, ground, mark):
+    """A flat square with a round mark in the middle: the sample native ad's icon or choices logo."""
+    rows = []
+    for j in range(size):
+        row = bytearray()
+        for i in range(size):
+            x, y = (i + 0.5) / size, (j + 0.5) / size
+            colour = mark if inside_ellipse(x, y, 0.5, 0.5, 0.3, 0.3) else ground
+            row += bytes(int(c * 255) for c in colour) + b"\xff"
+        rows.append(bytes(row))
+    return png(size, size, rows)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data", "images")
     os.makedirs(out, exist_ok=True)
@@ -77,6 +91,12 @@ def main():
         path = os.path.join(out, "scary%d.png" % index)
         with open(path, "wb") as f:
             f.write(scary_face(1000 + index))
+        print(path)
+    for name, picture in (("native_icon.png", native_badge(64, (0.1, 0.3, 0.7), (0.95, 0.95, 0.95))),
+                          ("native_choices.png", native_badge(16, (0.9, 0.9, 0.9), (0.2, 0.6, 0.9)))):
+        path = os.path.join(out, name)
+        with open(path, "wb") as f:
+            f.write(picture)
         print(path)
 
 

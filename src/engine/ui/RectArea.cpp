@@ -8,6 +8,7 @@
 ENGINE_COMPONENT(engine::RectArea, "RectArea") {
     d.field("anchoredPosition", &engine::RectArea::anchoredPosition);
     d.field("size", &engine::RectArea::size);
+    d.method("setShown", &engine::RectArea::setShown);
 }
 
 namespace engine {
@@ -16,5 +17,6 @@ glm::vec3 RectArea::localScale() const { return object().localScale; }
 void RectArea::setLocalScale(const glm::vec3& scale) { object().localScale = scale; }
 int RectArea::siblingIndex() const { return object().siblingIndex(); }
 void RectArea::setSiblingIndex(int index) { object().setSiblingIndex(index); }
+void RectArea::setShown(bool on) { object().setOwnActive(on); }
 
 }  // namespace engine

@@ -18,6 +18,8 @@ public:
     void setLocalScale(const glm::vec3& scale);
     int siblingIndex() const;
     void setSiblingIndex(int index);
+    // Shows or hides the element's object (its own active flag); bound to buttons that close a panel.
+    void setShown(bool on);
 };
 
 }  // namespace engine

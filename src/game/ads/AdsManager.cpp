@@ -1,5 +1,6 @@
-// The ads manager: start-up and consent, the networks' set-up, banner and app-open ads, the start-up
-// loads of the interstitial and rewarded slots, the second network's listeners, and analytics.
+// The ads manager: start-up and consent, the networks' set-up, banner and app-open ads, the
+// interstitial, rewarded, rewarded-interstitial and native slots, the second network's placements,
+// and analytics.
 
 #include "game/ads/AdsManager.h"
 
@@ -12,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "game/ads/MainThreadHandleWork.h"
+#include "game/menus/GenericPopup.h"
 #include "game/progress/Constants.h"
 #include "services/Analytics.h"
 
@@ -73,11 +75,20 @@ ENGINE_COMPONENT(AdsManager, "AdsManager") {
     d.method("HideBanner", &AdsManager::HideBanner);
     d.method("LoadOpenAppAd", &AdsManager::LoadOpenAppAd);
     d.method("ShowOpenApp", &AdsManager::ShowOpenApp);
+    d.method("ShowAds", &AdsManager::ShowAds);
+    d.method("ShowAdsGameOver", &AdsManager::ShowAdsGameOver);
     d.method("RequestAndLoadInterstitialAd", &AdsManager::RequestAndLoadInterstitialAd);
     d.method("RequestAndLoadInterstitialGameOver", &AdsManager::RequestAndLoadInterstitialGameOver);
-    d.method("RequestAndLoadRewardedAd", &AdsManager::RequestAndLoadRewardedAd);
     d.method("LoadOndrelInterstitialAd", &AdsManager::LoadOndrelInterstitialAd);
     d.method("LoadOndrelRewardedAd", &AdsManager::LoadOndrelRewardedAd);
+    d.method("ShowOndrelInterstitialAd", &AdsManager::ShowOndrelInterstitialAd);
+    d.method("ShowRewardedAd", static_cast<bool (AdsManager::*)(std::string, int)>(&AdsManager::ShowRewardedAd));
+    d.method("ShowRewardedAd", static_cast<void (AdsManager::*)()>(&AdsManager::ShowRewardedAd));
+    d.method("IsRewardedAd", &AdsManager::IsRewardedAd);
+    d.method("RequestAndLoadRewardedAd", &AdsManager::RequestAndLoadRewardedAd);
+    d.method("RequestAndLoadRewardedInterstitialAd", &AdsManager::RequestAndLoadRewardedInterstitialAd);
+    d.method("ShowRewardedInterstitialAd", &AdsManager::ShowRewardedInterstitialAd);
+    d.method("RequestAndLoadNativeAd", &AdsManager::RequestAndLoadNativeAd);
     d.method("LogEvent", &AdsManager::LogEvent);
 }
 
@@ -95,9 +106,10 @@ std::string trimmed(const std::string& s) {
     return s.substr(from, s.find_last_not_of(blanks) - from + 1);
 }
 
-// A float's shortest decimal text, with "." and no point for a whole value.
-std::string shortest(float v) {
-    char buffer[32];
+// A number's shortest decimal text, with "." and no point for a whole value.
+template <class F>
+std::string shortest(F v) {
+    char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
 }
@@ -380,7 +392,38 @@ void AdsManager::RegisterEventHandlers(const std::shared_ptr<services::AppOpenAd
     });
 }
 
-// --- interstitial and rewarded slots --------------------------------------------------------------
+// --- interstitials ---------------------------------------------------------------------------------
+
+void AdsManager::ShowAds(bool) {
+    if (auto ad = interstitialAd.get(); ad && ad->canShow()) {
+        engine::log::info("Showing pexal normal interstitial");
+        showingAd = true;
+        ad->show();
+        return;
+    }
+    if (OndrelInterAdsReady) {
+        OndrelInterAdsReady = false;
+        showingAd = true;
+        SecondAdNetwork::show(OndrelInterstitialId_, this);
+        return;
+    }
+    engine::log::info("pexal no avable");
+    RequestAndLoadInterstitialAd();
+    LoadOndrelInterstitialAd();
+    LogEvent("Add_Miss_Interstitial");
+}
+
+void AdsManager::ShowAdsGameOver(bool) {
+    if (auto ad = GameOverinterstitialAd.get(); ad && ad->canShow()) {
+        engine::log::info("Showing_Interstitial_GameOver");
+        showingAd = true;
+        ad->show();
+        return;
+    }
+    engine::log::info("Add_Miss_Interstitial_GameOver");
+    RequestAndLoadInterstitialGameOver();
+    LogEvent("Add_Miss_Interstitial_GameOver");
+}
 
 void AdsManager::RequestAndLoadInterstitialAd() {
     const std::string chosen = loadIntersWithDifferId ? DifferentInterstitialIds[0] : InterstitialID;
@@ -453,6 +496,63 @@ void AdsManager::RequestAndLoadRewardedAd() {
     });
 }
 
+// --- rewarded -------------------------------------------------------------------------------------
+
+bool AdsManager::ShowRewardedAd(std::string _rewardType, int _reward) {
+    // Stored before any test: a miss replaces the pair too.
+    storeReward(std::move(_rewardType), _reward);
+    if (auto ad = rewardedAd.get(); ad && ad->canShow()) {
+        showingAd = true;
+        engine::log::info(" Trying showing rewarded video");
+        // On the network's thread: the pair is read when the reward comes, not when the ad was shown.
+        ad->show([](services::AdReward reward) {
+            engine::log::info("Rewarded ad granted a reward: " + shortest(reward.amount) + " " + reward.type);
+            auto [type, amount] = storedReward();
+            MainThreadHandleWork::GiveReward(type, amount);
+        });
+        return true;
+    }
+    if (auto ad = rewardedInterstitialAd.get(); ad && ad->canShow()) {
+        showingAd = true;
+        engine::log::info(" Trying showing rewarded interstitial");
+        ad->show([](services::AdReward reward) {
+            engine::log::info("Rewarded interstitial ad rewarded : " + shortest(reward.amount));
+            auto [type, amount] = storedReward();
+            MainThreadHandleWork::GiveReward(type, amount);
+        });
+        RequestAndLoadRewardedAd();
+        return true;
+    }
+    if (OndrelRewardedAdsReady) {
+        engine::log::info("showing ondrel ads");
+        OndrelRewardedAdsReady = false;
+        engine::log::info("Trying to show ondrel ad ");
+        SecondAdNetwork::show(OndrelRewardedId_, this);
+        return true;
+    }
+    RequestAndLoadRewardedAd();
+    LoadOndrelRewardedAd();
+    if (GenericPopup* popup = GenericPopup::instance.get())
+        popup->ShowPopup("popup", "NETWORK ERROR", "Rewarded ad not available check your internet.", false);
+    LogEvent("Add_Miss_Rewarded");
+    return false;
+}
+
+void AdsManager::ShowRewardedAd() { SecondAdNetwork::show(OndrelRewardedId_, this); }
+
+bool AdsManager::IsRewardedAd(bool requestAd) {
+    if (auto ad = rewardedAd.get(); ad && ad->canShow()) return true;
+    if (auto ad = rewardedInterstitialAd.get(); ad && ad->canShow()) {
+        if (requestAd) RequestAndLoadRewardedAd();
+        return true;
+    }
+    if (requestAd) {
+        RequestAndLoadRewardedAd();
+        LogEvent("Add_Miss_IsRewarded_Method");
+    }
+    return false;
+}
+
 void AdsManager::RegisterEventHandlers(const std::shared_ptr<services::RewardedAd>& ad) {
     ad->onClosed.add([] {
         MainThreadHandleWork::RequestAndLoadPexalRewardedAd();
@@ -466,6 +566,94 @@ void AdsManager::RegisterEventHandlers(const std::shared_ptr<services::RewardedA
     });
 }
 
+void AdsManager::RequestAndLoadRewardedInterstitialAd() {
+    if (auto held = rewardedInterstitialAd.get()) {
+        if (held->canShow()) {
+            engine::log::info("Already have ad returning");
+            return;
+        }
+        rewardedInterstitialAd.destroyAndReset();
+    }
+    const std::string bare = trimmed(RewardedInterID);
+    std::string unit;
+    if (bare.empty() && useRewardedInter) {
+        unit = FirstAdNetwork::sampleUnitId(AdFormat::RewardedInterstitial);
+    } else if (bare.empty() || !useRewardedInter) {
+        engine::log::error("Rewarded Interstitials are disabled, ask from lead if need to enable them or not");
+        return;
+    } else {
+        unit = RewardedInterID;
+    }
+    services::RewardedInterstitialAd::load(
+        unit, CreateAdRequest(), [this](std::shared_ptr<services::RewardedInterstitialAd> ad, std::optional<AdError> error) {
+            if (error) {
+                engine::log::error("Rewarded interstitial ad failed to load an ad with error : " + error->toString());
+                return;
+            }
+            if (!ad) {
+                engine::log::error("Unexpected error: Rewarded interstitial load event fired with null ad and null error.");
+                return;
+            }
+            engine::log::info("Rewarded interstitial ad loaded with response : " + ad->responseInfo());
+            rewardedInterstitialAd.set(ad);
+            ad->onPaid.add([this](AdValue v) { HandleAdPaidEvent(v, "rewardedInterstitial"); });
+            RegisterEventHandlers(ad);
+        });
+}
+
+void AdsManager::RegisterEventHandlers(const std::shared_ptr<services::RewardedInterstitialAd>& ad) {
+    ad->onOpened.add([] { engine::log::info("Rewarded interstitial ad full screen content opened."); });
+    ad->onClosed.add([] { engine::log::info("Rewarded interstitial ad full screen content closed."); });
+    ad->onFailedToOpen.add([](AdError error) {
+        engine::log::error("Rewarded interstitial ad failed to open full screen content with error : " + error.toString());
+        MainThreadHandleWork::RequestAndLoadRewardedInterstitialAd();
+        auto [type, amount] = storedReward();
+        MainThreadHandleWork::RewardedShowFailed(type, amount, false);
+    });
+}
+
+void AdsManager::ShowRewardedInterstitialAd() {
+    auto ad = rewardedInterstitialAd.get();
+    if (!ad) {
+        engine::log::info("pexal Rewarded ad is not ready yet.");
+        return;
+    }
+    showingAd = true;
+    // The reward only hands an action to the network's executor, which runs it on the main thread.
+    ad->show([](services::AdReward) {
+        FirstAdNetwork::runOnMainThread([] {
+            engine::log::info("pexal Give reward  ");
+            auto [type, amount] = storedReward();
+            MainThreadHandleWork::GiveReward(type, amount);
+            MainThreadHandleWork::RequestAndLoadRewardedInterstitialAd();
+        });
+    });
+}
+
+// --- native ---------------------------------------------------------------------------------------
+
+void AdsManager::RequestAndLoadNativeAd() {
+    nativeAd.destroyAndReset();
+    auto loader = services::NativeAdLoader::create(NativeID);
+    // The loader's answer keeps the loader alive while it calls these, so a plain pointer serves and
+    // no handler keeps its own loader.
+    services::NativeAdLoader* sender = loader.get();
+    loader->onLoaded.add([this, sender](std::shared_ptr<services::NativeAd> ad) { HandleNativeAdLoaded(*sender, std::move(ad)); });
+    loader->onFailedToLoad.add([this, sender](AdError error) { HandleAdFailedToLoad(*sender, error); });
+    loader->load(services::AdRequest{});
+}
+
+void AdsManager::HandleNativeAdLoaded(services::NativeAdLoader&, std::shared_ptr<services::NativeAd> args) {
+    engine::log::info("--------------------Native ad loaded.");
+    nativeAd.set(std::move(args));
+}
+
+void AdsManager::HandleAdFailedToLoad(services::NativeAdLoader&, const AdError& args) {
+    engine::log::info("----------------------Native ad failed to load: " + args.toString());
+}
+
+// --- the second network's placements --------------------------------------------------------------
+
 void AdsManager::LoadOndrelInterstitialAd() {
     engine::log::info("Loading Ad: " + OndrelInterstitialId_);
     SecondAdNetwork::load(OndrelInterstitialId_, this);
@@ -476,7 +664,10 @@ void AdsManager::LoadOndrelRewardedAd() {
     SecondAdNetwork::load(OndrelRewardedId_, this);
 }
 
-// --- the second network's placements --------------------------------------------------------------
+void AdsManager::ShowOndrelInterstitialAd() {
+    engine::log::info("Showing Ad: " + OndrelInterstitialId_);
+    SecondAdNetwork::show(OndrelInterstitialId_, this);
+}
 
 void AdsManager::OnOndrelAdsAdLoaded(std::string adUnitId) {
     if (adUnitId == OndrelInterstitialId_) {

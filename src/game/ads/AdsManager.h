@@ -1,7 +1,8 @@
 #pragma once
 // The ads manager: the start-up scene's consent gate, the set-up of both ad networks, the banner,
-// the app-open ad, the loads of the interstitial and rewarded slots, the second network's listeners,
-// and the game's reports to the analytics service. The one way into advertising.
+// the app-open ad, the interstitial slots with their fallback to the second network, the rewarded
+// and rewarded-interstitial slots, the native ad, the second network's listeners, and the game's
+// reports to the analytics service. The one way into advertising.
 
 #include <atomic>
 #include <memory>
@@ -116,12 +117,37 @@ public:
     void LoadOpenAppAd(bool showWhenLoad);
     void ShowOpenApp(float TimeDelay, bool LoadAd);
 
-    // --- slots loaded at start-up -----------------------------------------------------------------
+    // --- interstitials -----------------------------------------------------------------------------
+    // The normal slot's ad, else the second network's interstitial, else a miss that reloads both.
+    // `showDelayPopup` is not read.
+    void ShowAds(bool showDelayPopup);
+    // The game-over slot's ad or a miss that reloads it; never the second network.
+    void ShowAdsGameOver(bool showDelayPopup);
     void RequestAndLoadInterstitialAd();
     void RequestAndLoadInterstitialGameOver();
-    void RequestAndLoadRewardedAd();
     void LoadOndrelInterstitialAd();
     void LoadOndrelRewardedAd();
+    // Shows the second network's interstitial placement without looking at its ready flag.
+    void ShowOndrelInterstitialAd();
+
+    // --- rewarded ---------------------------------------------------------------------------------
+    // Stores the reward pair, then shows the first ready of: the rewarded slot, the rewarded
+    // interstitial, the second network's rewarded placement. False on a miss, which reloads the
+    // rewarded slot and placement and opens the "NETWORK ERROR" popup.
+    bool ShowRewardedAd(std::string _rewardType, int _reward);
+    // The second network's rewarded placement only, with no flag test and no stored pair.
+    void ShowRewardedAd();
+    bool IsRewardedAd(bool requestAd);
+    void RequestAndLoadRewardedAd();
+    void RequestAndLoadRewardedInterstitialAd();
+    void ShowRewardedInterstitialAd();
+
+    // --- native -----------------------------------------------------------------------------------
+    // Destroys the held native ad and starts loading a new one.
+    void RequestAndLoadNativeAd();
+    // The native loader's events, on the network's thread.
+    void HandleNativeAdLoaded(services::NativeAdLoader& sender, std::shared_ptr<services::NativeAd> args);
+    void HandleAdFailedToLoad(services::NativeAdLoader& sender, const services::AdError& args);
 
     // --- analytics ----------------------------------------------------------------------------------
     // Sends the event named `Information`, unchanged and without parameters, and logs it.
@@ -140,6 +166,8 @@ public:
 protected:
     // The cache behind Instance(); a destroyed manager reads as absent.
     static engine::Ref<AdsManager> instance;
+
+    void RegisterEventHandlers(const std::shared_ptr<services::RewardedInterstitialAd>& ad);
 
 private:
     friend class AdsManagerTest;

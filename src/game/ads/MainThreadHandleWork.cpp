@@ -80,9 +80,7 @@ engine::Routine MainThreadHandleWork::RewardedLoadMain() {
     co_await engine::nextFrame();
 }
 
-// The rewarded interstitial's loader comes with the rewarded formats; until then its reload is
-// logged and skipped.
 engine::Routine MainThreadHandleWork::RewardedInterstitialLoadMain() {
-    if (AdsManager::Instance()) engine::log::info("Rewarded interstitial reload asked for");
+    if (AdsManager* manager = AdsManager::Instance()) manager->RequestAndLoadRewardedInterstitialAd();
     co_await engine::nextFrame();
 }

@@ -29,6 +29,7 @@
 #include "game/level/PlayerController.h"
 #include "game/level/SceneLookup.h"
 #include "game/level/SoundManager.h"
+#include "game/level/SpwanEffect.h"
 
 engine::Ref<GameManager> GameManager::instance;
 
@@ -82,6 +83,12 @@ ENGINE_COMPONENT(GameManager, "GameManager") {
     d.method("QualityManager", &GameManager::QualityManager);
     d.method("OnStartTutorial", &GameManager::OnStartTutorial);
     d.method("AfterCheckMoveAroundButtons", &GameManager::AfterCheckMoveAroundButtons);
+    d.method("OnClickRevive", &GameManager::OnClickRevive);
+    d.method("RevivePlayer", &GameManager::RevivePlayer);
+    d.method("OnClickInvincible", &GameManager::OnClickInvincible);
+    d.method("OnClickInvincibleReward", &GameManager::OnClickInvincibleReward);
+    d.method("OnNoThanks", &GameManager::OnNoThanks);
+    d.method("ChnageAlpha", &GameManager::ChnageAlpha);
 }
 
 namespace {
@@ -269,6 +276,60 @@ void GameManager::QualityManager(int index) {
     show((*looks[index])[0], false);
     show((*looks[index])[1], true);
 }
+
+// --- the rewarded offers ----------------------------------------------------------------------------
+
+void GameManager::OnClickRevive() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardedAd("revive", 0);
+}
+
+void GameManager::RevivePlayer() {
+    show(FailCutscene, false);
+    show(Fail_Panel, false);
+    level::componentOn<AI_Controller>(*Enemy).gameFail = false;
+    show(PlayerControls, true);
+    show(CurrentPlayer, true);
+    level::componentOn<engine::Character>(*CurrentPlayer).setDead(false);
+    show(level::componentOn<PlayerController>(*CurrentPlayer).Camera, true);
+    level::componentOn<SpwanEffect>(*FailEnemy[currentLevel <= 6 ? 0 : 1]).Death = false;
+    takeDamage = false;
+    startRoutine(ActiveEnemy(), "ActiveEnemy");
+}
+
+engine::Routine GameManager::ActiveEnemy() {
+    co_await engine::waitSeconds(5.0);
+    show(Enemy, true);
+    AI_Controller& enemy = level::componentOn<AI_Controller>(*Enemy);
+    enemy.navMeshAgent->stopped = false;
+    enemy.animator->trigger("run");
+    enemy.SetDestination();
+    takeDamage = true;
+}
+
+void GameManager::OnClickInvincible() {
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) return;
+    ads->LogEvent("invincible_" + std::to_string(world().prefs().readInt("CurrentLevel")));
+    ads->ShowRewardedAd("Invincible", 0);
+}
+
+void GameManager::OnClickInvincibleReward() {
+    // The offer's watch button leaves the offer up, so that a missed ad still shows it with its
+    // no-thanks way out; the granted reward closes it.
+    show(InvinciblePanel, false);
+    Invincible = true;
+    LevelController::instance->MakePlayerInvincible();
+    const PlayerController& looks = level::componentOn<PlayerController>(*CurrentPlayer);
+    show(looks.SimpleMesh, false);
+    show(looks.InvincibleMesh, true);
+    callLater("ChnageAlpha", 2.0);
+    show(looks.InvincibleObj, true);
+    world().time().scale = 1.0;
+}
+
+void GameManager::OnNoThanks() { world().time().scale = 1.0; }
+
+void GameManager::ChnageAlpha() {}
 
 void GameManager::OnStartTutorial() { startRoutine(StartTutorial(), "StartTutorial"); }
 

@@ -93,6 +93,20 @@ public:
     // Bound in the scene: 1.5 s later the move area gives way to the sprint button and its hint.
     void AfterCheckMoveAroundButtons();
 
+    // --- the rewarded offers: revive after a death, invincibility at the level start --------------
+    // The fail panel's revive button: asks the ads manager for a "revive" rewarded ad.
+    void OnClickRevive();
+    // The granted revive: the character comes back where it died, the enemy 5 s later.
+    void RevivePlayer();
+    // The offer's watch button: event "invincible_" + level, then an "Invincible" rewarded ad.
+    void OnClickInvincible();
+    // The granted invincibility: the hurdles move to their harmless layer and the look changes.
+    void OnClickInvincibleReward();
+    // The offer's other button: the game goes on.
+    void OnNoThanks();
+    // Called by name 2 s after the invincibility reward; it changes nothing.
+    void ChnageAlpha();
+
     // The LevelController on Levels[currentLevel]; a missing one is a scene-data error.
     LevelController& currentLevelController() const;
 
@@ -102,6 +116,8 @@ private:
     // written back.
     void repairStoredIndices();
 
+    // Restarts the enemy 5 s (scaled) after a revive; traps do not kill meanwhile.
+    engine::Routine ActiveEnemy();
     engine::Routine StartTutorial();
     engine::Routine ActiveSprintButton();
 

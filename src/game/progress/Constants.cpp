@@ -12,6 +12,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "game/level/GameManager.h"
 #include "game/menus/GenericPopup.h"
 
 struct Constants::SkinAddon {
@@ -493,6 +494,14 @@ void Constants::RewardedAd(std::string _rewardType, int _reward) {
         Coins(saturatingAdd(Coins(), 10000));
         engine::log::info("Coins Reward given = " + std::to_string(Coins()));
         engine::log::info("Set Reward here and uncomment this : Reward = " + std::to_string(_reward));
+    } else if (_rewardType == "revive") {
+        // The level may have been left before the reward came: then there is nothing to revive. A
+        // fault in the level's data ends the reward with its error line, not the time scale below.
+        if (GameManager* level = GameManager::Instance())
+            engine::guardedCall(level, "RevivePlayer", [level] { level->RevivePlayer(); });
+    } else if (_rewardType == "Invincible") {
+        if (GameManager* level = GameManager::Instance())
+            engine::guardedCall(level, "OnClickInvincibleReward", [level] { level->OnClickInvincibleReward(); });
     }
     engine::World::current().time().scale = 1.0;
 }

@@ -37,8 +37,9 @@ public:
 
     // Balances and counters; the int setters store max(value, 0).
     static int Coins();
-    // A granted reward, on the main thread: "cash" adds 10000 coins; every type ends with the time
-    // scale at 1, which resumes a game paused for the ad.
+    // A granted reward, on the main thread: "cash" adds 10000 coins, "revive" revives the player and
+    // "Invincible" makes the level's hurdles harmless (when a level is running); every type ends
+    // with the time scale at 1, which resumes a game paused for the ad.
     static void RewardedAd(std::string _rewardType, int _reward);
     // A failed rewarded show, on the main thread: "cash" opens the network-error popup; the time
     // scale becomes 1.
