@@ -13,6 +13,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/animation/Animator.h"
 #include "engine/physics/Character.h"
 #include "engine/physics/CharacterInput.h"
 #include "engine/physics/Collider.h"
