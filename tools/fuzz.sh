@@ -41,8 +41,10 @@ for target in "${targets[@]}"; do
     "build/fuzz/fuzz/$target" -runs=0 "$regressions"/* > "build/fuzz/$target.regressions.log" 2>&1 ||
       { echo "$target: a kept regression input fails again (build/fuzz/$target.regressions.log)"; status=1; continue; }
   fi
+  # A target with no kept regression inputs has no folder for them.
+  [ -d "$regressions" ] && dirs+=("$regressions")
   if ! "build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 \
-      -artifact_prefix="build/fuzz/findings/$target-" "$corpus" "${dirs[@]}" "$regressions" \
+      -artifact_prefix="build/fuzz/findings/$target-" "$corpus" "${dirs[@]}" \
       > "build/fuzz/$target.log" 2>&1; then
     echo "$target: a finding; see build/fuzz/$target.log and build/fuzz/findings/"
     tail -n 40 "build/fuzz/$target.log"
