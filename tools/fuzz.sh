@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_scene fuzz_prefs fuzz_scenario)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_scene fuzz_prefs fuzz_scenario fuzz_ads)
 
 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ > /dev/null
 cmake --build build/fuzz -j"$(nproc)" --target "${targets[@]}"
@@ -18,6 +18,7 @@ seeds_of() {
     fuzz_scene) echo data/scenes data/templates ;;
     fuzz_prefs) echo fuzz/seeds/prefs ;;
     fuzz_scenario) echo tests/scenarios data/demo.scn ;;
+    fuzz_ads) echo data/ads.json ;;
   esac
 }
 
@@ -30,7 +31,7 @@ for target in "${targets[@]}"; do
   corpus="build/fuzz/corpus/$target"
   regressions="fuzz/regressions/$target"
   mkdir -p "$corpus"
-  # Single files (the demo scenario) go into the working corpus; folders are read as they are.
+  # Single files (the demo scenario, the ads table) go into the working corpus; folders are read as they are.
   dirs=()
   for seed in $(seeds_of "$target"); do
     if [ -d "$seed" ]; then dirs+=("$seed"); else cp "$seed" "$corpus/"; fi
@@ -42,6 +43,8 @@ for target in "${targets[@]}"; do
     "build/fuzz/fuzz/$target" -runs=0 "$regressions"/* > "build/fuzz/$target.regressions.log" 2>&1 ||
       { echo "$target: a kept regression input fails again (build/fuzz/$target.regressions.log)"; status=1; continue; }
   fi
+  # A target with no kept regression inputs has no folder for them.
+  [ -d "$regressions" ] && dirs+=("$regressions")
   if ! "build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 \
       -artifact_prefix="build/fuzz/findings/$target-" "$corpus" "${dirs[@]}" \
       > "build/fuzz/$target.log" 2>&1; then

@@ -52,10 +52,12 @@ private:
 
 std::string usageText() {
     return "usage: game [--headless] [--scenario FILE] [--data PATH] [--save-dir DIR] [--dt SECONDS]\n"
-           "            [--seed N] [--scene NAME]\n"
+           "            [--seed N] [--scene NAME] [--quiet]\n"
            "       game --help\n"
            "\n"
-           "Runs the game. There is no window yet, so it always runs headless and plays a scenario.\n"
+           "Runs the game. There is no window yet, so it always runs headless and plays a scenario,\n"
+           "printing a timeline as it goes: the simulated time, the scenario's lines, scene changes,\n"
+           "panels shown and hidden, analytics events, ad requests and shows, and the game's log.\n"
            "\n"
            "  --headless         run without a window\n"
            "  --scenario FILE    the scenario to play (default: demo.scn in the data folder)\n"
@@ -68,11 +70,17 @@ std::string usageText() {
            "  --seed N           the seed of the random numbers (default: 0)\n"
            "  --scene NAME       start at that scene instead of build index 0 (a scenario's\n"
            "                     `launch SCENE` line overrides it)\n"
+           "  --quiet            no timeline: only a FAIL line or the final count\n"
            "  --help             print this and exit\n"
            "\n"
            "A scenario has one command a line; `#` starts a comment. The run stops at the first failed\n"
            "expect or bad line with \"FAIL <line>: <command>: <what it found>\" (exit status 1), and\n"
-           "ends with \"ok: N expects\" (exit status 0). Usage errors exit with status 2.\n";
+           "ends with \"ok: N expects\" (exit status 0). Usage errors exit with status 2.\n"
+           "\n" +
+           Scenario::languageText() +
+           "FORMAT: banner interstitial rewarded rewarded-interstitial app-open native. SELECTOR:\n"
+           "Type, Type.field, Type.field[i], Type[field=value] or Scene:/Path/To/Object. VALUE: a\n"
+           "number, true/false, a word or a \"quoted string\"; enumerations by name or number.\n";
 }
 
 std::filesystem::path defaultDataDir() {
@@ -92,6 +100,10 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args, 
         }
         if (a == "--headless") {
             o.headless = true;
+            continue;
+        }
+        if (a == "--quiet") {
+            o.quiet = true;
             continue;
         }
         bool takesValue = a == "--scenario" || a == "--data" || a == "--save-dir" || a == "--dt" ||
@@ -186,6 +198,7 @@ int runMain(int argc, char** argv) {
     so.saveDir = saveDir;
     so.dt = options->dt;
     so.startScene = options->scene;
+    so.quiet = options->quiet;
     int status;
     {
         Scenario scenario(so, std::cout);

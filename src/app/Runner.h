@@ -18,6 +18,7 @@ struct RunnerOptions {
     double dt = 1.0 / 60.0;
     std::uint32_t seed = 0;
     std::string scene;                        // empty: build index 0
+    bool quiet = false;                       // --quiet: no timeline
 };
 
 // Reads the arguments after the program name; nothing, with `error` set to a one-line message, when

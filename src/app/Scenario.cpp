@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/Selector.h"
+#include "app/Timeline.h"
 #include "engine/ui/Button.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
@@ -101,8 +102,13 @@ std::string describePref(const engine::Prefs::Value& v) {
 
 Scenario::Scenario(ScenarioOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {
     logCapture_ = std::make_unique<engine::LogCapture>();
+    if (!options_.quiet) {
+        timeline_ = std::make_unique<Timeline>([this](const std::string& line) { print(line); });
+        services::AdSimulation::instance().setObserver(
+            [timeline = timeline_.get()](const services::AdSimulation::Entry& e) { timeline->adEntry(e); });
+    }
     engine::log::setEcho([this](const engine::LogLine& line) {
-        print(std::string("[") + engine::log::levelName(line.level) + "] " + line.text);
+        if (timeline_) timeline_->logLine(line);
         std::lock_guard lock(linesMutex_);
         linesSinceMark_.push_back(line.text);
     });
@@ -116,6 +122,8 @@ Scenario::~Scenario() {
     // The app quits: its store is written, as it is when a player leaves the game.
     if (world_) prefs_->save();
     world_.reset();
+    // The world's ad networks are gone with it: nothing records any more.
+    if (timeline_) services::AdSimulation::instance().setObserver(nullptr);
     services::Analytics::instance().setFile({});
     prefs_.reset();
     logCapture_.reset();
@@ -125,6 +133,11 @@ void Scenario::print(const std::string& line) {
     std::lock_guard lock(outMutex_);
     out_ << line << '\n';
     out_.flush();
+}
+
+void Scenario::printResult(const std::string& line) {
+    if (timeline_) timeline_->flushEvents();
+    print(line);
 }
 
 void Scenario::fail(std::string found) { throw Failure{std::move(found)}; }
@@ -143,30 +156,33 @@ int Scenario::run(std::string_view text) {
         try {
             words = tokenize(line);
         } catch (const std::invalid_argument& e) {
-            print(prefix + trim(line) + ": " + e.what());
+            printResult(prefix + trim(line) + ": " + e.what());
             return 1;
         }
         if (words.empty()) continue;
         const std::string command = commandText(words);
         try {
+            if (timeline_) timeline_->command(command);
             execute(words);
+            // What the line did without a frame (a click, a call) shows at once.
+            if (timeline_ && world_) timeline_->look(*world_);
             if (world_ && world_->service<engine::AppServices>().quitRequested()) throw AppQuit{};
             continue;
         } catch (const AppQuit&) {
             // The game quit: its store is written now, and the run ends here as it would at the last
             // line (the app itself ends with the scenario).
             prefs_->save();
-            print("the app quit at line " + std::to_string(lineNumber) + "; the lines after it are not run");
+            printResult("the app quit at line " + std::to_string(lineNumber) + "; the lines after it are not run");
             break;
         } catch (const Failure& f) {
-            print(prefix + command + ": " + f.found);
+            printResult(prefix + command + ": " + f.found);
         } catch (const std::exception& e) {
             // Bad selectors and values, and anything else a command could not do.
-            print(prefix + command + ": " + e.what());
+            printResult(prefix + command + ": " + e.what());
         }
         return 1;
     }
-    print("ok: " + std::to_string(expects_) + " expects");
+    printResult("ok: " + std::to_string(expects_) + " expects");
     return 0;
 }
 
@@ -194,6 +210,7 @@ const std::map<std::string, Scenario::Command, std::less<>>& Scenario::commands(
         {"until", {&Scenario::cmdUntil, 1, 6, "until CONDITION [within SECONDS]"}},
         {"mark", {&Scenario::cmdMark, 0, 0, "mark"}},
         {"dump", {&Scenario::cmdDump, 0, 0, "dump"}},
+        {"screenshot", {&Scenario::cmdScreenshot, 1, 1, "screenshot FILE"}},
         {"ads", {&Scenario::cmdAds, 3, 6, "ads first|second FORMAT fill|nofill [latency=S] [show=complete|skip|fail] [duration=S]"}},
         {"load", {&Scenario::cmdLoad, 1, 1, "load NAME"}},
     };
@@ -298,6 +315,7 @@ void Scenario::startApp(const std::string& scene) {
     wo.prefs = prefs_.get();
     wo.waitForLoads = true;
     world_ = std::make_unique<engine::World>(wo);
+    if (timeline_) timeline_->attach(*world_);
     try {
         world_->loadBuildList();
     } catch (const std::exception& e) {
@@ -320,6 +338,7 @@ void Scenario::startApp(const std::string& scene) {
 
 void Scenario::step() {
     world_->step(options_.dt);
+    if (timeline_) timeline_->look(*world_);
     if (world_->service<engine::AppServices>().quitRequested()) throw AppQuit{};
 }
 
@@ -511,9 +530,13 @@ void Scenario::cmdUntil(const Words& w) {
 
 void Scenario::cmdMark(const Words&) { resetMarks(); }
 
+// There is no window: a headless run has no frame to write, so the line does nothing.
+void Scenario::cmdScreenshot(const Words&) { needWorld(); }
+
 // --- expectations ---------------------------------------------------------------------------------
 
-Scenario::Check Scenario::evaluate(const Words& w) const {
+// Each condition word: its number of arguments (-1: one or two) and its usage.
+const std::map<std::string, std::pair<int, const char*>, std::less<>>& Scenario::conditions() {
     static const std::map<std::string, std::pair<int, const char*>, std::less<>> forms{
         {"scene", {1, "expect scene NAME"}},
         {"active", {1, "expect active SELECTOR"}},
@@ -530,6 +553,19 @@ Scenario::Check Scenario::evaluate(const Words& w) const {
         {"no-log", {1, "expect no-log \"SUBSTRING\""}},
         {"ads", {3, "expect ads first|second FORMAT requests=N|shows=N"}},
     };
+    return forms;
+}
+
+std::string Scenario::languageText() {
+    std::string text = "Scenario commands:\n";
+    for (const auto& [word, command] : commands()) text += std::string("  ") + command.usage + "\n";
+    text += "Conditions (expect CONDITION, until CONDITION [within SECONDS]):\n";
+    for (const auto& [word, form] : conditions()) text += std::string("  ") + form.second + "\n";
+    return text;
+}
+
+Scenario::Check Scenario::evaluate(const Words& w) const {
+    const auto& forms = conditions();
     if (w.empty()) fail("wrong arguments, expected: a condition");
     auto form = w[0].quoted ? forms.end() : forms.find(w[0].text);
     if (form == forms.end()) fail("unknown condition " + quote(w[0].text));

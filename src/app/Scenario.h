@@ -40,17 +40,22 @@ class World;
 
 namespace app {
 
+class Timeline;
+
 struct ScenarioOptions {
     std::filesystem::path dataDir;
     // The folder of the preference store (prefs.json) and the analytics file (analytics.jsonl).
     std::filesystem::path saveDir;
     double dt = 1.0 / 60.0;  // the fixed frame time
     std::string startScene;  // empty: build index 0
+    // Only the FAIL or ok line (and what `dump` asks for); otherwise a readable timeline as it goes.
+    bool quiet = false;
 };
 
 class Scenario {
 public:
-    // Log lines are printed to `out` while the scenario lives, as are the FAIL and ok lines.
+    // The timeline (log lines among it) is printed to `out` while the scenario lives, as are the FAIL
+    // and ok lines.
     Scenario(ScenarioOptions options, std::ostream& out);
     ~Scenario();
     Scenario(const Scenario&) = delete;
@@ -60,6 +65,9 @@ public:
     int run(std::string_view text);
 
     int expectsPassed() const { return expects_; }
+
+    // Every command word and condition with its arguments, one a line (the runner's help).
+    static std::string languageText();
     engine::World* world() const { return world_.get(); }
     engine::Prefs& prefs() const { return *prefs_; }
 
@@ -83,6 +91,7 @@ private:
         const char* usage;
     };
     static const std::map<std::string, Command, std::less<>>& commands();
+    static const std::map<std::string, std::pair<int, const char*>, std::less<>>& conditions();
 
     void execute(const Words& words);
     engine::World& needWorld() const;
@@ -92,6 +101,8 @@ private:
     void resetMarks();
     // One frame of the fixed frame time; throws AppQuit when the game quit in it.
     void step();
+    // The lines that end a run (FAIL, ok, the quit) come after everything the timeline still holds.
+    void printResult(const std::string& line);
     void advance(double seconds);
     nlohmann::json callArgument(const engine::ClassInfo& cls, const std::string& method, const Words& w,
                                 std::size_t i) const;
@@ -119,6 +130,7 @@ private:
     void cmdUntil(const Words& w);
     void cmdMark(const Words& w);
     void cmdDump(const Words& w);
+    void cmdScreenshot(const Words& w);
     // The simulated ad networks' words (ScenarioAds.cpp): `ads`, `load` and `expect ads`.
     void cmdAds(const Words& w);
     void cmdLoad(const Words& w);
@@ -136,6 +148,8 @@ private:
     // Keeps the echo the process had; the scenario's own echo replaces it while it lives.
     std::unique_ptr<engine::LogCapture> logCapture_;
     std::unique_ptr<engine::Prefs> prefs_;
+    // Null when quiet. Declared before the world, which calls into it, so that it outlives it.
+    std::unique_ptr<Timeline> timeline_;
     std::unique_ptr<engine::World> world_;
     std::string launchScene_;
     int expects_ = 0;

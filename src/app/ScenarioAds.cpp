@@ -84,7 +84,7 @@ void Scenario::cmdLoad(const Words& w) {
     if (world.buildIndexOf(w[1].text) < 0) fail("no scene \"" + w[1].text + "\" in the build list");
     world.makeCurrent();
     world.loadScene(w[1].text);
-    world.step(options_.dt);
+    step();
 }
 
 Scenario::Check Scenario::evaluateAds(const Words& w) const {

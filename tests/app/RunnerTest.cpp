@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "ScenarioFixture.h"
 #include "engine/core/Prefs.h"
@@ -69,12 +71,27 @@ const UsageCase kUsageCases[] = {
 INSTANTIATE_TEST_SUITE_P(RunnerOptions, RunnerUsageTest, ::testing::ValuesIn(kUsageCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST(RunnerTest, HelpListsEveryOption) {
+TEST(RunnerTest, HelpListsEveryOptionAndScenarioWord) {
     Exit r = runMain({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* option : {"--headless", "--scenario FILE", "--data PATH", "--save-dir DIR", "--dt SECONDS",
-                               "--seed N", "--scene NAME", "--help"})
+                               "--seed N", "--scene NAME", "--quiet", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    for (const char* word :
+         {"\n  set-pref int|float|string KEY VALUE\n", "\n  delete-pref KEY\n",
+          "\n  ads first|second FORMAT fill|nofill [latency=S] [show=complete|skip|fail] [duration=S]\n",
+          "\n  launch [SCENE]\n", "\n  load NAME\n", "\n  restart\n", "\n  timescale VALUE\n", "\n  run SECONDS\n",
+          "\n  frames N\n", "\n  call Type.Method [ARG...]\n", "\n  set Type.field VALUE\n", "\n  click SELECTOR\n",
+          "\n  slide SELECTOR VALUE\n", "\n  press NAME\n", "\n  release NAME\n", "\n  axis NAME VALUE\n",
+          "\n  place SELECTOR X Y Z | place SELECTOR at SELECTOR\n", "\n  pause\n", "\n  resume\n",
+          "\n  clock HOURS\n", "\n  screenshot FILE\n", "\n  until CONDITION [within SECONDS]\n", "\n  mark\n",
+          "\n  dump\n", "\n  expect scene NAME\n", "\n  expect active SELECTOR\n", "\n  expect inactive SELECTOR\n",
+          "\n  expect absent SELECTOR\n", "\n  expect text SELECTOR \"TEXT\"\n", "\n  expect field Type.field VALUE\n",
+          "\n  expect pref KEY VALUE\n", "\n  expect no-pref KEY\n", "\n  expect timescale VALUE\n",
+          "\n  expect event NAME [count=N]\n", "\n  expect no-event NAME\n", "\n  expect log \"SUBSTRING\"\n",
+          "\n  expect no-log \"SUBSTRING\"\n", "\n  expect ads first|second FORMAT requests=N|shows=N\n",
+          "FORMAT: banner interstitial rewarded rewarded-interstitial app-open native"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word << r.out;
 }
 
 TEST(RunnerTest, PlaysTheScenarioAndReportsItsResult) {
@@ -129,6 +146,65 @@ TEST(RunnerTest, SaveDirKeepsTheStoreBetweenRuns) {
     // Without --save-dir every run starts from an empty store.
     auto check = folder.write("check.scn", "expect no-pref visits\n");
     EXPECT_EQ(runMain({"--headless", "--data", folder.data().string(), "--scenario", check.string()}).status, 0);
+}
+
+// A first launch on the game's own data answered yes, then a second launch with the app-open ad: the
+// timeline tells each step in order; the same run with --quiet prints only its result and ends the same.
+TEST(RunnerTest, TheTimelineOfTwoLaunchesAndTheSameRunQuiet) {
+    GameFolder folder;
+    auto scn = folder.write("launches.scn", R"(launch
+click Startup:/Canvas/ConsentPopup/AgePage/Confirm
+click Startup:/Canvas/ConsentPopup/ConsentPage/Yes
+until scene MainMenu within 2
+run 1
+restart
+until log "App open ad full screen content closed." within 8
+)");
+    const auto told = folder.root() / "told", quiet = folder.root() / "quiet";
+    Exit r = runMain({"--headless", "--scenario", scn.string(), "--save-dir", told.string()});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> lines = {
+        "          >       launch\n",
+        "   0.02 s  scene   Startup\n",
+        "   0.02 s  shows   Startup:/Canvas/ConsentPopup\n",
+        "   0.02 s  >       click Startup:/Canvas/ConsentPopup/ConsentPage/Yes\n",
+        "   0.02 s  event   Splash_Scene\n",
+        "   0.50 s  ad      first banner request  unit=sample-first/banner/0000  child-directed=false  rdp=1\n",
+        "   0.52 s  ad      second interstitial request  unit=house_interstitial  child-directed=unspecified\n",
+        "   1.00 s  info    pexal On_Banner_Ad_Loaded normal\n",
+        "   1.00 s  event   ad_impression  ad_value=1500  currency_code=USD  ad_type=banner\n",
+        "   1.03 s  scene   MainMenu\n",
+        "   2.03 s  >       restart\n",
+        "   0.02 s  ad      first app-open request  unit=sample-first/app-open/0000  child-directed=unspecified\n",
+        "   0.52 s  shows   Kept:/AdsManager/AdCountdown\n",
+        "   1.52 s  info    timer . time ==   3\n",
+        "   3.03 s  scene   MainMenu\n",
+        "   4.52 s  ad      first app-open show  unit=sample-first/app-open/0000  ends complete\n",
+        "   4.52 s  hides   Kept:/AdsManager/AdCountdown\n",
+        "   4.53 s  event   ad_impression  ad_value=3000  currency_code=USD  ad_type=appOpenAd\n",
+        "   6.52 s  info    App open ad full screen content closed.\n",
+        "ok: 2 expects\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+        std::size_t found = r.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << r.out;
+        at = found + line.size();
+    }
+    // The consent popup went with the start-up scene.
+    EXPECT_EQ(r.out.find("hides   Startup:/Canvas/ConsentPopup"), std::string::npos) << r.out;
+
+    Exit q = runMain({"--headless", "--quiet", "--scenario", scn.string(), "--save-dir", quiet.string()});
+    EXPECT_EQ(q.status, 0);
+    EXPECT_EQ(q.out, "ok: 2 expects\n");
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const char* file : {"analytics.jsonl", "prefs.json"}) {
+        EXPECT_FALSE(read(told / file).empty()) << file;
+        EXPECT_EQ(read(told / file), read(quiet / file)) << file;
+    }
 }
 
 // The game's own data with one sound of the start-up scene cut short: the game still starts, with one

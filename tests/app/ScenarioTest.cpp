@@ -37,6 +37,7 @@ protected:
         app::ScenarioOptions o;
         o.dataDir = folder.data();
         o.saveDir = folder.save();
+        o.quiet = quiet;
         return o;
     }
     // Runs the text in a scenario of its own; `inspect` sees the scenario before it ends.
@@ -52,7 +53,44 @@ protected:
     }
 
     GameFolder folder;
+    bool quiet = false;
 };
+
+// The timeline: the scenario's lines and what the game did, each with the simulated time, in order (the
+// timer rings in frame 121, counting the launch frame).
+TEST_F(ScenarioTest, TheTimelineTellsWhatHappensInOrder) {
+    Outcome r = run("set-pref int level 3\nlaunch\ncall ScnProbe.Say hello\ncall ScnProbe.Fire\n"
+                    "until event timer_rang within 3\nexpect scene First\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::vector<std::string> lines = {
+        "          >       set-pref int level 3\n",
+        "   0.02 s  scene   First\n",
+        "   0.02 s  >       call ScnProbe.Say hello\n",
+        "   0.02 s  info    probe says hello\n",
+        "   0.02 s  event   fired  count=0  word=root\n",
+        "   2.02 s  info    timer rang\n",
+        "   2.02 s  event   timer_rang\n",
+        "   2.02 s  >       expect scene First\n",
+        "ok: 2 expects\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+        std::size_t found = r.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << r.output;
+        at = found + line.size();
+    }
+}
+
+TEST_F(ScenarioTest, QuietPrintsOnlyTheResult) {
+    quiet = true;
+    const std::string text = "launch\ncall ScnProbe.Say hello\ncall ScnProbe.Fire\nrun 1\nexpect event fired\n";
+    Outcome ok = run(text);
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(ok.output, "ok: 1 expects\n");
+    Outcome failed = run(text + "expect scene Second\n");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.output, "FAIL 6: expect scene Second: the active scene is \"First\"\n");
+}
 
 TEST_F(ScenarioTest, PassingRunOfEveryExpectKind) {
     const std::string text = R"(# a comment line, then an empty one
@@ -114,7 +152,7 @@ expect absent ScnProbe[word=child]
     Outcome r = run(text);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.lastLine(), "ok: 37 expects");
-    EXPECT_NE(r.output.find("[info] probe says hi \"there\""), std::string::npos) << "the log is printed as it goes";
+    EXPECT_NE(r.output.find("info    probe says hi \"there\""), std::string::npos) << "the log is printed as it goes";
 }
 
 TEST_F(ScenarioTest, ButtonsSlidersAndTexts) {

@@ -13,6 +13,7 @@ ENGINE_ENUM(DelayAdsDisplayer::AdType, "AdType", {{"interstitial", 0}, {"openApp
 ENGINE_COMPONENT(DelayAdsDisplayer, "DelayAdsDisplayer") {
     d.field("popup", &DelayAdsDisplayer::popup);
     d.field("counterText", &DelayAdsDisplayer::counterText);
+    d.method("ShowDelayAd", &DelayAdsDisplayer::ShowDelayAd);
 }
 
 engine::Ref<DelayAdsDisplayer> DelayAdsDisplayer::instance;
