@@ -78,6 +78,9 @@ ENGINE_COMPONENT(AdsManager, "AdsManager") {
     d.method("LoadOndrelInterstitialAd", &AdsManager::LoadOndrelInterstitialAd);
     d.method("LoadOndrelRewardedAd", &AdsManager::LoadOndrelRewardedAd);
     d.method("LogEvent", &AdsManager::LogEvent);
+    // Placeholders (see the header).
+    d.method("ShowAds", &AdsManager::ShowAds);
+    d.method("ShowAdsGameOver", &AdsManager::ShowAdsGameOver);
 }
 
 engine::Ref<AdsManager> AdsManager::instance;
@@ -474,6 +477,41 @@ void AdsManager::LoadOndrelRewardedAd() {
     engine::log::info("Loading Ad: " + OndrelRewardedId_);
     SecondAdNetwork::load(OndrelRewardedId_, this);
 }
+
+// --- PLACEHOLDERS: the interstitial shows (see the header) ---------------------------------------
+
+void AdsManager::ShowAds(bool) {
+    auto ad = interstitialAd.get();
+    if (ad && ad->canShow()) {
+        engine::log::info("Showing pexal interstitial");
+        showingAd = true;
+        ad->show();
+    } else if (OndrelInterAdsReady) {
+        OndrelInterAdsReady = false;
+        showingAd = true;
+        SecondAdNetwork::show(OndrelInterstitialId_, this);
+    } else {
+        engine::log::info("pexal no avable");
+        RequestAndLoadInterstitialAd();
+        LoadOndrelInterstitialAd();
+        LogEvent("Add_Miss_Interstitial");
+    }
+}
+
+void AdsManager::ShowAdsGameOver(bool) {
+    auto ad = GameOverinterstitialAd.get();
+    if (ad && ad->canShow()) {
+        engine::log::info("Showing_Interstitial_GameOver");
+        showingAd = true;
+        ad->show();
+        return;
+    }
+    engine::log::info("Add_Miss_Interstitial_GameOver");
+    RequestAndLoadInterstitialGameOver();
+    LogEvent("Add_Miss_Interstitial_GameOver");
+}
+
+// --- end of placeholders ---------------------------------------------------------------------------
 
 // --- the second network's placements --------------------------------------------------------------
 

@@ -123,6 +123,15 @@ public:
     void LoadOndrelInterstitialAd();
     void LoadOndrelRewardedAd();
 
+    // --- PLACEHOLDERS: the interstitial shows ---------------------------------------------------------
+    // Stand-ins with the final names and signatures, for the menus and level buttons that call them;
+    // the full versions (the show branches' logging and every other detail) replace this block.
+    // Shows the normal slot's ad, else the second network's placement, else records a miss.
+    void ShowAds(bool showDelayPopup);
+    // Shows the game-over slot's ad, else records a miss and loads that slot again.
+    void ShowAdsGameOver(bool showDelayPopup);
+    // --- end of placeholders ---------------------------------------------------------------------------
+
     // --- analytics ----------------------------------------------------------------------------------
     // Sends the event named `Information`, unchanged and without parameters, and logs it.
     void LogEvent(std::string Information);

@@ -14,6 +14,7 @@ ENGINE_COMPONENT(RateUS_Popup, "RateUS_Popup") {
     d.field("rateUScount", &RateUS_Popup::rateUScount);
     d.method("CheckRateUS", &RateUS_Popup::CheckRateUS);
     d.method("SetGameAsRated", &RateUS_Popup::SetGameAsRated);
+    d.method("btnRateClick", &RateUS_Popup::btnRateClick);
     d.method("btnNoClick", &RateUS_Popup::btnNoClick);
 }
 
@@ -37,5 +38,12 @@ bool RateUS_Popup::CheckRateUS() {
 }
 
 void RateUS_Popup::SetGameAsRated() { world().prefs().writeInt(isRated, 1); }
+
+void RateUS_Popup::btnRateClick() {
+    // The store page reports nothing back: the game counts as rated whether or not it opened.
+    world().app().openStorePage();
+    SetGameAsRated();
+    popUp->setOwnActive(false);
+}
 
 void RateUS_Popup::btnNoClick() { popUp->setOwnActive(false); }
