@@ -29,7 +29,8 @@ class VideoTest : public ::testing::Test {
 protected:
     static fs::path freshRoot() {
         static int counter = 0;
-        fs::path dir = fs::temp_directory_path() / ("video-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::path dir =
+            fs::temp_directory_path() / ("video-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::create_directories(dir / "video");
         return dir;
     }
@@ -43,11 +44,13 @@ protected:
 
     // One object carrying a player of `clip`, playing as it is created; each loop point is counted.
     VideoPlayer& player(const std::string& clip, bool loop = false) {
-        world.loadSceneNow(json{{"objects", json::array({json{
-                                  {"name", "Screen"},
-                                  {"components", json::array({json{{"type", "VideoPlayer"}, {"clip", clip},
-                                                                    {"loop", loop}, {"playOnAwake", true}}})}}})}},
-                           "Test");
+        world.loadSceneNow(
+            json{{"objects", json::array({json{{"name", "Screen"},
+                                               {"components", json::array({json{{"type", "VideoPlayer"},
+                                                                                {"clip", clip},
+                                                                                {"loop", loop},
+                                                                                {"playOnAwake", true}}})}}})}},
+            "Test");
         VideoPlayer& p = *world.activeScene()->findPath("/Screen")->get<VideoPlayer>();
         p.addLoopPointHandler([this](VideoPlayer&) {
             ++loopPoints;
@@ -72,7 +75,8 @@ TEST(VideoClipTest, TheGamesClipsTellTheirLengthAndSizeFromTheirContainers) {
         const char* file;
         double seconds;
     };
-    for (const Case& c : {Case{"prank_call_1.mp4", 6.0}, Case{"prank_call_2.mp4", 7.0}, Case{"prank_call_3.mp4", 8.0}}) {
+    for (const Case& c :
+         {Case{"prank_call_1.mp4", 6.0}, Case{"prank_call_2.mp4", 7.0}, Case{"prank_call_3.mp4", 8.0}}) {
         SCOPED_TRACE(c.file);
         auto clip = VideoClip::read(std::string("video/") + c.file, (kGameVideo / c.file).string());
         EXPECT_EQ(clip->path, std::string("video/") + c.file);
@@ -92,7 +96,9 @@ TEST_F(VideoTest, ABrokenMissingOrEmptyFileIsAnEmptyClipThatPlaysNothing) {
         World fresh(engine::WorldOptions{.dataDir = root});
         const std::size_t before = log.lines().size();
         fresh.loadSceneNow(json::parse(std::string(R"({"objects": [{"name": "Screen", "components": [
-            {"type": "VideoPlayer", "playOnAwake": true, "clip": ")") + path + R"("}]}]})"), "Test");
+            {"type": "VideoPlayer", "playOnAwake": true, "clip": ")") +
+                                       path + R"("}]}]})"),
+                           "Test");
         const VideoPlayer& p = *fresh.activeScene()->findPath("/Screen")->get<VideoPlayer>();
         ASSERT_TRUE(p.clip);
         EXPECT_EQ(p.clip->length, 0.0);
@@ -194,7 +200,8 @@ TEST_F(VideoTest, AHandlerThatHidesOrReplaysDecidesWhatFollows) {
 
     World other(engine::WorldOptions{.dataDir = root});
     other.loadSceneNow(json::parse(R"({"objects": [{"name": "Screen", "components": [
-        {"type": "VideoPlayer", "playOnAwake": true, "clip": "video/six.mp4"}]}]})"), "Test");
+        {"type": "VideoPlayer", "playOnAwake": true, "clip": "video/six.mp4"}]}]})"),
+                       "Test");
     VideoPlayer& again = *other.activeScene()->findPath("/Screen")->get<VideoPlayer>();
     int ends = 0;
     again.addLoopPointHandler([&](VideoPlayer& self) {

@@ -63,7 +63,8 @@ TEST_F(LevelButtonsTest, EachButtonStoresItsKeysAsksForItsSlotAndHandsOverToLoad
         EXPECT_EQ(world.prefs().readInt("CurrentLevel"), c.currentLevel);
         EXPECT_EQ(world.prefs().readString("LoadScene"), c.target);
         EXPECT_EQ(clicks(), clicksBefore + 1);
-        EXPECT_EQ(events("Add_Miss_Interstitial") - plain, c.missEvent && std::string(c.missEvent) == "Add_Miss_Interstitial");
+        EXPECT_EQ(events("Add_Miss_Interstitial") - plain,
+                  c.missEvent && std::string(c.missEvent) == "Add_Miss_Interstitial");
         EXPECT_EQ(events("Add_Miss_Interstitial_GameOver") - gameOver,
                   c.missEvent && std::string(c.missEvent) == "Add_Miss_Interstitial_GameOver");
         frames(1);

@@ -81,7 +81,8 @@ protected:
     }
     int events(const std::string& name) const { return services::Analytics::instance().countSince(eventsMark, name); }
     int interstitialShows() const {
-        return services::AdSimulation::instance().count(adsMark, AdNetworkId::First, AdFormat::Interstitial, Kind::Show);
+        return services::AdSimulation::instance().count(adsMark, AdNetworkId::First, AdFormat::Interstitial,
+                                                        Kind::Show);
     }
     int logCount(const std::string& text) const {
         int n = 0;
@@ -196,7 +197,8 @@ TEST_F(MenuTest, TheSixteenActionsOpenAndCloseTheirPanelsAndOpenTheirLinks) {
             EXPECT_EQ(world.app().openedLinks().back(), link);
         }
     }
-    EXPECT_EQ(world.app().storeDetailsLink(), "https://store.example/store/apps/details?id=com.housegames.nightmarehouse");
+    EXPECT_EQ(world.app().storeDetailsLink(),
+              "https://store.example/store/apps/details?id=com.housegames.nightmarehouse");
     EXPECT_FALSE(prefs.contains("isRated"));  // the menu's own rate action writes no key
 
     const int before = clicks();
@@ -308,7 +310,7 @@ TEST_F(MenuTest, TheVideoIsChosenByProgressAndItsTimeLimitIs14Or15Seconds) {
         const char* video;
         double limit;
     };
-    const std::vector<Case> cases = {{2, "FirstCutscene", 15}, {3, "FirstCutscene", 15}, {4, "SecondCutScene", 14},
+    const std::vector<Case> cases = {{2, "FirstCutscene", 15},  {3, "FirstCutscene", 15},  {4, "SecondCutScene", 14},
                                      {5, "SecondCutScene", 14}, {7, "SecondCutScene", 14}, {8, "ThirdCutScene", 15},
                                      {9, "ThirdCutScene", 15}};
     for (const Case& c : cases) {

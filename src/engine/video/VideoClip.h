@@ -10,8 +10,8 @@ namespace engine {
 class VideoClip {
 public:
     static constexpr const char* kindName = "video clip";
-    std::string path;      // under data/, as data names it
-    double length = 0.0;   // seconds; 0 for a stand-in
+    std::string path;     // under data/, as data names it
+    double length = 0.0;  // seconds; 0 for a stand-in
     int width = 0;
     int height = 0;
     double frameRate = 0.0;

@@ -70,7 +70,8 @@ void VideoPlayer::raiseLoopPoint() {
     // Handlers may add or remove handlers: the ones present at the loop point run.
     const auto present = handlers_;
     for (const auto& [id, handler] : present) {
-        const bool stillThere = std::any_of(handlers_.begin(), handlers_.end(), [id = id](const auto& h) { return h.first == id; });
+        const bool stillThere =
+            std::any_of(handlers_.begin(), handlers_.end(), [id = id](const auto& h) { return h.first == id; });
         if (!stillThere) continue;
         guardedCall(this, "loop point", [&] { handler(*this); });
     }

@@ -318,11 +318,13 @@ void GameManager::SkipLevel() {
     engine::Prefs& prefs = world().prefs();
     if (onLastLevel()) {
         // Skipping past the last level would store a level with no root behind it.
-        engine::log::warning("SkipLevel on level " + std::to_string(currentLevel) + ": it is the last level; nothing to skip to");
+        engine::log::warning("SkipLevel on level " + std::to_string(currentLevel) +
+                             ": it is the last level; nothing to skip to");
         return;
     }
     prefs.writeInt("Retry", 0);
-    if (AdsManager* ads = AdsManager::Instance()) ads->LogEvent("level_skip_" + std::to_string(prefs.readInt("CurrentLevel")));
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->LogEvent("level_skip_" + std::to_string(prefs.readInt("CurrentLevel")));
     if (currentLevel == prefs.readInt("TotalLevel") && currentLevel <= Levels.length() - 2)
         prefs.writeInt("TotalLevel", prefs.readInt("TotalLevel") + 1);
     click();

@@ -38,14 +38,14 @@ public:
     engine::List<engine::Ref<engine::Object>> lowQuality;
     engine::List<engine::Ref<engine::Object>> mediumQuality;
     engine::List<engine::Ref<engine::Object>> highQuality;
-    engine::List<engine::Ref<engine::Object>> Players;  // one model per character
-    int CurrentPlayer = 0;                             // the character on show
-    engine::Ref<engine::VideoPlayer> VideoPlayer;      // never read
+    engine::List<engine::Ref<engine::Object>> Players;               // one model per character
+    int CurrentPlayer = 0;                                           // the character on show
+    engine::Ref<engine::VideoPlayer> VideoPlayer;                    // never read
     engine::List<engine::Ref<engine::VideoPlayer>> VideoPlayerList;  // never read
     engine::Ref<engine::Object> PrankCallPopup;
-    int NextPrankTimer = 10;  // seconds until the next prank call
-    engine::Ref<engine::Object> scrollRect;  // carries the level list's scroll view
-    engine::Ref<engine::Object> CutScene;    // the prank video chosen at creation
+    int NextPrankTimer = 10;                     // seconds until the next prank call
+    engine::Ref<engine::Object> scrollRect;      // carries the level list's scroll view
+    engine::Ref<engine::Object> CutScene;        // the prank video chosen at creation
     engine::Ref<engine::Object> FirstCutscene;   // "TotalLevel" 3 or less
     engine::Ref<engine::Object> SecondCutScene;  // 4 to 7
     engine::Ref<engine::Object> ThirdCutScene;   // 8 or more
