@@ -515,8 +515,11 @@ def interface():
         button("JumpButton", "Jump", (760, -420), (200, 200)),
         ui("SprintHand", (640, -140), (140, 140), active=False, components=[image([1, 1, 1, 0.8])]),
         ui("JumpHand", (640, -360), (140, 140), active=False, components=[image([1, 1, 1, 0.8])]),
-        button("PauseButton", "II", (860, 460), (120, 120)),
+        button("PauseButton", "II", (860, 460), (120, 120), on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOn")]),
     ])
+
+    def leave(method):
+        return [bind(gm, "GameManager", method)]
 
     def quality(name, label, x, index):
         return ui(name, (x, -120), (260, 90), components=[
@@ -528,29 +531,31 @@ def interface():
                    children=[ui("Label", size=(260, 90), components=[text(label, 32)])]),
             ])
 
-    def slider(name, label, y):
-        return ui(name, (80, y), (600, 40), components=[{"type": "Slider", "value": 1.0}],
+    def slider(name, label, y, check):
+        return ui(name, (80, y), (600, 40), components=[{
+            "type": "Slider", "value": 1.0,
+            "onValueChanged": [bind(gm, "GameManager", "SoundAndMusicManager", check)]}],
                   children=[ui("Label", (-480, 0), (300, 60), components=[text(label, 32)])])
 
     pause = ui("PausePanel", size=(1920, 1080), active=False, components=[image(dark)], children=[
         ui("Title", (0, 380), (800, 100), components=[text("Paused", 64)]),
         ui("Settings", (0, 60), (1200, 500), children=[
-            slider("MusicSlider", "Music", 180),
-            slider("SoundSlider", "Sound", 80),
+            slider("MusicSlider", "Music", 180, "Music"),
+            slider("SoundSlider", "Sound", 80, "Sound"),
             quality("LowQuality", "Low", -300, 0),
             quality("MediumQuality", "Medium", 0, 1),
             quality("HighQuality", "High", 300, 2),
         ]),
-        button("ResumeButton", "Resume", (0, -300)),
-        button("MenuButton", "Menu", (0, -420)),
+        button("ResumeButton", "Resume", (0, -300), on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOff")]),
+        button("MenuButton", "Menu", (0, -420), on_click=leave("MainMenu")),
     ])
     win = ui("Win_Panel", size=(1920, 1080), active=False, components=[image(dark)], children=[
         ui("Title", (0, 360), (900, 120), components=[text("Level complete", 72)]),
         ui("Message", (0, 200), (1200, 90), components=[text(WIN_TEXT[0], 48)]),
         ui("Tip", (0, 80), (1200, 70), components=[text(TIPS_TEXT[0], 32, (0.8, 0.8, 0.6, 1))]),
-        button("NextButton", "Next", (0, -140)),
-        button("ReplayButton", "Replay", (-360, -280)),
-        button("MenuButton", "Menu", (360, -280)),
+        button("NextButton", "Next", (0, -140), on_click=leave("Next")),
+        button("ReplayButton", "Replay", (-360, -280), on_click=leave("Replay")),
+        button("MenuButton", "Menu", (360, -280), on_click=leave("MainMenu")),
     ])
     fail = ui("Fail_Panel", size=(1920, 1080), active=False, components=[image(dark)], children=[
         ui("Title", (0, 360), (900, 120), components=[text("Caught", 72, (0.9, 0.2, 0.2, 1))]),
@@ -560,8 +565,9 @@ def interface():
         button("ReviveButton", "Revive (watch ad)", (0, -60), (420, 90),
                on_click=[bind(gm, "GameManager", "OnClickRevive")]),
         ui("RetryAndMenu", (0, -220), (900, 200), active=False, children=[
-            button("RetryButton", "Retry", (-220, 0)),
-            button("MenuButton", "Menu", (220, 0)),
+            # The fail panel leaves through the game-over interstitial.
+            button("RetryButton", "Retry", (-220, 0), on_click=leave("RetryFromGameOver")),
+            button("MenuButton", "Menu", (220, 0), on_click=leave("MainMenuFromGameOver")),
         ]),
     ])
     invincible = ui("InvinciblePanel", size=(1920, 1080), active=False, components=[image(dark)], children=[
@@ -580,7 +586,8 @@ def interface():
     ])
     return obj("UI", components=[{"type": "Canvas"}], children=[
         controls,
-        button("SkipLevelButton", "Skip level", (760, 300), (300, 100), active=False),
+        button("SkipLevelButton", "Skip level", (760, 300), (300, 100), active=False,
+               on_click=[bind("/GameManager", "GameManager", "SkipLevel")]),
         pause, win, fail, invincible,
         ui("ScaryPicture", size=(1920, 1080), active=False, components=[image([1, 1, 1, 1])]),
         ui("FadePanel", size=(1920, 1080), active=False, components=[image([0, 0, 0, 1])]),

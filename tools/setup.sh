@@ -3,8 +3,9 @@
 set -euo pipefail
 
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the fuzz targets.
-packages=(cmake g++ make python3 nlohmann-json3-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
-          clang libclang-rt-14-dev)
+# libavformat-dev reads the video clips' lengths; ffmpeg makes the clips (tools/make_videos.py).
+packages=(cmake g++ make python3 pkg-config nlohmann-json3-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
+          clang libclang-rt-14-dev libavformat-dev ffmpeg)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -168,8 +168,9 @@ TEST_F(StartupTest, AStoredAnswerSetsBothNetworksUpAndHandsOverAfterThreeSeconds
     run(3 * kDt);
     EXPECT_EQ(world.activeSceneName(), "MainMenu");
     // The set-up loads: rewarded, banner, both interstitial slots; the second network's two placements.
+    // The main menu asks for a banner of its own as it is created.
     EXPECT_EQ(count(AdNetworkId::First, AdFormat::Rewarded, Kind::Request), 1);
-    EXPECT_EQ(count(AdNetworkId::First, AdFormat::Banner, Kind::Request), 1);
+    EXPECT_EQ(count(AdNetworkId::First, AdFormat::Banner, Kind::Request), 2);
     EXPECT_EQ(count(AdNetworkId::First, AdFormat::Interstitial, Kind::Request), 2);
     EXPECT_EQ(count(AdNetworkId::Second, AdFormat::Interstitial, Kind::Request), 1);
     EXPECT_EQ(count(AdNetworkId::Second, AdFormat::Rewarded, Kind::Request), 1);

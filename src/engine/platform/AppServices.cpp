@@ -35,6 +35,23 @@ bool isWebLink(const std::string& url) {
 
 }  // namespace
 
+std::string AppServices::storeDetailsLink() const {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string id;
+    for (unsigned char ch : identifier) {
+        const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                           ch == '.' || ch == '_' || ch == '-' || ch == '~';
+        if (plain) {
+            id.push_back(static_cast<char>(ch));
+        } else {
+            id.push_back('%');
+            id.push_back(kHex[ch >> 4]);
+            id.push_back(kHex[ch & 0x0F]);
+        }
+    }
+    return "https://" + storeHost + "/store/apps/details?id=" + id;
+}
+
 void AppServices::openLink(const std::string& url) {
     openedLinks_.push_back(url);
     if (!isWebLink(url)) {

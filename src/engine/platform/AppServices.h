@@ -33,6 +33,14 @@ public:
     // The application identifier, from the game's data.
     std::string identifier = "com.example.game";
 
+    // The app store that lists the application. A placeholder host: this build is listed nowhere.
+    std::string storeHost = "store.example";
+    // The store's details page of the application: https://<storeHost>/store/apps/details?id=<identifier>,
+    // the identifier percent-encoded where it holds anything but letters, digits, '.', '_', '-' and '~'.
+    std::string storeDetailsLink() const;
+    // Opens that page as openLink does; nothing is reported back.
+    void openStorePage() { openLink(storeDetailsLink()); }
+
     // Graphics quality: an index into the level names.
     std::vector<std::string> qualityNames{"Low", "Medium", "High"};
     int qualityLevel() const { return qualityLevel_; }

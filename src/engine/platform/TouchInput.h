@@ -26,7 +26,16 @@ public:
 
     // Called by the world as each frame begins: what happened before it counts for this frame.
     void beginFrame();
+    // Forgets the buttons and axes; the cursor keeps its state.
     void clear();
+
+    // The pointer's cursor, on a device that has one: shown or hidden, and free or locked (held at
+    // the window's centre, so a drag turns the view instead of leaving the window). The window reads
+    // these each frame; a touch screen has no cursor to show.
+    void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+    bool cursorVisible() const { return cursorVisible_; }
+    void setCursorLocked(bool locked) { cursorLocked_ = locked; }
+    bool cursorLocked() const { return cursorLocked_; }
 
 private:
     struct State {
@@ -37,6 +46,8 @@ private:
     std::map<std::string, State> buttons_;
     std::map<std::string, float> axes_;
     std::map<std::string, State> axisEdges_;
+    bool cursorVisible_ = true;
+    bool cursorLocked_ = false;
 };
 
 }  // namespace engine

@@ -669,6 +669,8 @@ void AdsManager::ShowOndrelInterstitialAd() {
     SecondAdNetwork::show(OndrelInterstitialId_, this);
 }
 
+// --- the second network's placements --------------------------------------------------------------
+
 void AdsManager::OnOndrelAdsAdLoaded(std::string adUnitId) {
     if (adUnitId == OndrelInterstitialId_) {
         engine::log::info("----------OnOndrelAdsAdLoaded interstitial");

@@ -14,6 +14,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Character.h"
 #include "engine/physics/CharacterInput.h"
 #include "engine/physics/Collider.h"
@@ -31,6 +32,8 @@
 #include "game/level/SceneLookup.h"
 #include "game/level/SoundManager.h"
 #include "game/level/SpwanEffect.h"
+#include "game/menus/LoadScene.h"
+#include "game/menus/QualityLooks.h"
 
 engine::Ref<GameManager> GameManager::instance;
 
@@ -82,6 +85,15 @@ ENGINE_COMPONENT(GameManager, "GameManager") {
     d.field("SkipLevelBtn", &GameManager::SkipLevelBtn);
     d.method("setLevel", &GameManager::setLevel);
     d.method("QualityManager", &GameManager::QualityManager);
+    d.method("Replay", &GameManager::Replay);
+    d.method("Retry", &GameManager::Retry);
+    d.method("RetryFromGameOver", &GameManager::RetryFromGameOver);
+    d.method("Next", &GameManager::Next);
+    d.method("SkipLevel", &GameManager::SkipLevel);
+    d.method("MainMenu", &GameManager::MainMenu);
+    d.method("MainMenuFromGameOver", &GameManager::MainMenuFromGameOver);
+    d.method("UIManager", &GameManager::UIManager);
+    d.method("SoundAndMusicManager", &GameManager::SoundAndMusicManager);
     d.method("OnStartTutorial", &GameManager::OnStartTutorial);
     d.method("AfterCheckMoveAroundButtons", &GameManager::AfterCheckMoveAroundButtons);
     d.method("OnClickRevive", &GameManager::OnClickRevive);
@@ -172,8 +184,9 @@ void GameManager::onCreate() {
     repairStoredIndices();
     prefs.writeInt("IsFirstTime", 0);
     prefs.save();
-    if (prefs.readInt("Retry") == 1) show(SkipLevelBtn, true);
     if (!selectedLevel) currentLevel = prefs.readInt("CurrentLevel");
+    // A retried level offers the skip, except the last one: there is no level to skip to.
+    if (prefs.readInt("Retry") == 1 && !onLastLevel()) show(SkipLevelBtn, true);
     if (prefs.readInt("StoryCutscene") != 0) {
         show(Levels[currentLevel], true);
         setLevel();
@@ -268,14 +281,106 @@ void GameManager::QualityManager(int index) {
         rig.backCamera->farClip = farClips[static_cast<std::size_t>(index)][0];
         rig.frontCamera->farClip = farClips[static_cast<std::size_t>(index)][1];
     }
-    engine::List<engine::Ref<engine::Object>>* looks[3] = {&lowQuality, &mediumQuality, &highQuality};
-    for (int i = 0; i < 3; ++i) {
-        if (i == index) continue;
-        show((*looks[i])[0], true);
-        show((*looks[i])[1], false);
+    menus::showQualityLooks(index, lowQuality, mediumQuality, highQuality);
+}
+
+// --- the level's buttons --------------------------------------------------------------------------
+
+namespace {
+
+void click() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->onClick();
+}
+
+}  // namespace
+
+void GameManager::leaveLevel(const std::string& target, bool gameOverAd) {
+    world().prefs().writeString("LoadScene", target);
+    if (AdsManager* ads = AdsManager::Instance()) {
+        if (gameOverAd)
+            ads->ShowAdsGameOver(false);
+        else
+            ads->ShowAds(false);
     }
-    show((*looks[index])[0], false);
-    show((*looks[index])[1], true);
+    LoadScene::handOff(world(), target);
+}
+
+void GameManager::Replay() {
+    click();
+    leaveLevel("Gameplay", false);
+}
+
+void GameManager::Retry() {
+    world().prefs().writeInt("Retry", 1);
+    click();
+    leaveLevel("Gameplay", false);
+}
+
+void GameManager::RetryFromGameOver() {
+    world().prefs().writeInt("Retry", 1);
+    click();
+    leaveLevel("Gameplay", true);
+}
+
+void GameManager::Next() {
+    engine::Prefs& prefs = world().prefs();
+    prefs.writeInt("Retry", 0);
+    click();
+    prefs.writeInt("CurrentLevel", prefs.readInt("CurrentLevel") + 1);
+    leaveLevel("Gameplay", false);
+}
+
+void GameManager::SkipLevel() {
+    engine::Prefs& prefs = world().prefs();
+    if (onLastLevel()) {
+        // Skipping past the last level would store a level with no root behind it.
+        engine::log::warning("SkipLevel on level " + std::to_string(currentLevel) +
+                             ": it is the last level; nothing to skip to");
+        return;
+    }
+    prefs.writeInt("Retry", 0);
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->LogEvent("level_skip_" + std::to_string(prefs.readInt("CurrentLevel")));
+    if (currentLevel == prefs.readInt("TotalLevel") && currentLevel <= Levels.length() - 2)
+        prefs.writeInt("TotalLevel", prefs.readInt("TotalLevel") + 1);
+    click();
+    prefs.writeInt("CurrentLevel", prefs.readInt("CurrentLevel") + 1);
+    LoadScene::handOff(world(), "Gameplay");
+}
+
+void GameManager::MainMenu() {
+    world().prefs().writeInt("Retry", 0);
+    click();
+    leaveLevel("MainMenu", false);
+}
+
+void GameManager::MainMenuFromGameOver() {
+    world().prefs().writeInt("Retry", 0);
+    click();
+    leaveLevel("MainMenu", true);
+}
+
+void GameManager::UIManager(std::string Action) {
+    click();
+    if (Action == "PausePanelOn") {
+        world().time().scale = 0.0;
+        show(PlayerControls, false);
+        show(PausePanel, true);
+    } else if (Action == "PausePanelOff") {
+        show(PausePanel, false);
+        show(PlayerControls, true);
+        world().time().scale = 1.0;
+    }
+}
+
+void GameManager::SoundAndMusicManager(std::string check) {
+    engine::Prefs& prefs = world().prefs();
+    if (check == "Sound") {
+        prefs.writeFloat("sound", soundSlider->value);
+    } else if (check == "Music") {
+        prefs.writeFloat("music", musicSlider->value);
+        if (SoundManager* sound = SoundManager::Instance()) sound->musicPlayer->volume = musicSlider->value;
+    }
 }
 
 // --- the rewarded offers ----------------------------------------------------------------------------

@@ -88,6 +88,22 @@ public:
     void setLevel();
     // Stores and applies a graphics quality (0 low, 1 medium, 2 high).
     void QualityManager(int index);
+    // The level's buttons: each plays the click, stores the level keys, asks for an interstitial (the
+    // game-over slot for the two ...FromGameOver) and leaves through the hand-off to "Loading".
+    void Replay();
+    void Retry();
+    void RetryFromGameOver();
+    void Next();
+    // The next level without an ad, raising "TotalLevel" as a win would. Refused on the last level,
+    // which has no level behind it (its button is withheld there too).
+    void SkipLevel();
+    void MainMenu();
+    void MainMenuFromGameOver();
+    // "PausePanelOn" and "PausePanelOff"; any other action only plays the click.
+    void UIManager(std::string Action);
+    // "Sound" or "Music": stores the slider's value (and sets the live music volume).
+    void SoundAndMusicManager(std::string check);
+
     // The enemy's intro end asks for the tutorial's first hint.
     void OnStartTutorial();
     // Bound in the scene: 1.5 s later the move area gives way to the sprint button and its hint.
@@ -115,6 +131,9 @@ private:
     // store) would stop every later start the same way; it is logged, replaced by a valid one and
     // written back.
     void repairStoredIndices();
+    bool onLastLevel() const { return currentLevel >= Levels.length() - 1; }
+    // Leaves the level: "LoadScene" = `target`, an interstitial (the game-over slot when asked), "Loading".
+    void leaveLevel(const std::string& target, bool gameOverAd);
 
     // Restarts the enemy 5 s (scaled) after a revive; traps do not kill meanwhile.
     engine::Routine ActiveEnemy();

@@ -17,6 +17,11 @@ void LoadScene::onFirstFrame() {
     startRoutine(LoadSceneAsync(), "LoadSceneAsync");
 }
 
+void LoadScene::handOff(engine::World& world, const std::string& target) {
+    world.prefs().writeString("LoadScene", target);
+    world.loadScene("Loading");
+}
+
 engine::Routine LoadScene::LoadSceneAsync() {
     // The sender writes the key right before loading "Loading"; a later write in that frame still counts.
     co_await engine::nextFrame();

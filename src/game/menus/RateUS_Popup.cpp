@@ -6,6 +6,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/platform/AppServices.h"
 
 engine::Ref<RateUS_Popup> RateUS_Popup::instance;
 
@@ -15,6 +16,7 @@ ENGINE_COMPONENT(RateUS_Popup, "RateUS_Popup") {
     d.field("rateUScount", &RateUS_Popup::rateUScount);
     d.method("CheckRateUS", &RateUS_Popup::CheckRateUS);
     d.method("SetGameAsRated", &RateUS_Popup::SetGameAsRated);
+    d.method("btnRateClick", &RateUS_Popup::btnRateClick);
     d.method("btnNoClick", &RateUS_Popup::btnNoClick);
 }
 
@@ -38,5 +40,12 @@ bool RateUS_Popup::CheckRateUS() {
 }
 
 void RateUS_Popup::SetGameAsRated() { world().prefs().writeInt(isRated, 1); }
+
+void RateUS_Popup::btnRateClick() {
+    // The store page reports nothing back: the game counts as rated whether or not it opened.
+    world().service<engine::AppServices>().openStorePage();
+    SetGameAsRated();
+    popUp->setOwnActive(false);
+}
 
 void RateUS_Popup::btnNoClick() { popUp->setOwnActive(false); }

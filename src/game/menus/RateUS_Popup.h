@@ -24,5 +24,7 @@ public:
     // opened. A rated game never counts.
     bool CheckRateUS();
     void SetGameAsRated();
+    // Opens the store's page of the game, marks the game as rated and closes the prompt.
+    void btnRateClick();
     void btnNoClick();
 };

@@ -1,0 +1,96 @@
+// The video player: a routine waits the clip's length in scaled time, raises the loop point and
+// either starts the clip again or stops.
+
+#include "engine/video/VideoPlayer.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/video/VideoClip.h"
+
+ENGINE_COMPONENT(engine::VideoPlayer, "VideoPlayer") {
+    d.field("clip", &engine::VideoPlayer::clip);
+    d.field("loop", &engine::VideoPlayer::loop);
+    d.field("playOnAwake", &engine::VideoPlayer::playOnAwake);
+    d.method("play", &engine::VideoPlayer::play);
+    d.method("stop", &engine::VideoPlayer::stop);
+}
+
+namespace engine {
+
+VideoPlayer::VideoPlayer(const VideoPlayer& other)
+    : Component(other), clip(other.clip), loop(other.loop), playOnAwake(other.playOnAwake) {}
+
+void VideoPlayer::play() {
+    if (!activeAndEnabled()) {
+        log::warning("VideoPlayer on " + object().path() + ": play refused, the player is " +
+                     (enabled() ? "on an inactive object" : "disabled"));
+        return;
+    }
+    stop();
+    // A clip of no length would reach its end every frame: an empty stand-in plays nothing.
+    if (!clip || clip->length <= 0.0) {
+        log::warning("VideoPlayer on " + object().path() + ": nothing to play" +
+                     (clip ? " (\"" + clip->path + "\" is empty)" : std::string(" (no clip)")));
+        return;
+    }
+    playing_ = true;
+    startedAt_ = world().time().sinceStart;
+    routine_ = startRoutine(playToEnd(clip, serial_), "playToEnd");
+}
+
+void VideoPlayer::stop() {
+    ++serial_;
+    if (routine_ != 0) stopRoutine(routine_);
+    routine_ = 0;
+    playing_ = false;
+}
+
+double VideoPlayer::position() const { return playing_ ? world().time().sinceStart - startedAt_ : 0.0; }
+
+Routine VideoPlayer::playToEnd(std::shared_ptr<const VideoClip> playing, unsigned serial) {
+    for (;;) {
+        co_await waitSeconds(playing->length);
+        raiseLoopPoint();
+        // A handler may have stopped the player, hidden its object or started it again.
+        if (serial != serial_ || !activeAndEnabled()) co_return;
+        if (!loop) {
+            playing_ = false;
+            routine_ = 0;
+            co_return;
+        }
+        startedAt_ = world().time().sinceStart;
+    }
+}
+
+void VideoPlayer::raiseLoopPoint() {
+    // Handlers may add or remove handlers: the ones present at the loop point run.
+    const auto present = handlers_;
+    for (const auto& [id, handler] : present) {
+        const bool stillThere =
+            std::any_of(handlers_.begin(), handlers_.end(), [id = id](const auto& h) { return h.first == id; });
+        if (!stillThere) continue;
+        guardedCall(this, "loop point", [&] { handler(*this); });
+    }
+}
+
+int VideoPlayer::addLoopPointHandler(LoopPointHandler handler) {
+    const int id = nextHandlerId_++;
+    handlers_.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void VideoPlayer::removeLoopPointHandler(int id) {
+    std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
+}
+
+void VideoPlayer::onEnable() {
+    if (playOnAwake) play();
+}
+
+void VideoPlayer::onDisable() { stop(); }
+
+}  // namespace engine

@@ -1,0 +1,365 @@
+#!/usr/bin/env python3
+"""Writes the main menu scene (data/scenes/MainMenu.json) and the rate-us prompt of the start-up scene.
+
+The menu is one canvas of panels over a small 3D room with the three character models. Each panel,
+popup and video below is one function, so a later piece of the menu (another panel, the layout
+editor, the chest) is one more function and one more entry in main_canvas(). The rate-us prompt
+lives in the start-up scene, on an object of its own that survives every scene change; this tool
+writes that object into data/scenes/Startup.json in place, leaving the rest of that file as it is.
+Run it from anywhere: python3 tools/make_menu.py
+"""
+
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_gameplay import DATA, bind, button, dumps, image, obj, text, ui  # noqa: E402
+
+MENU = "/MenuManager"
+CANVAS = "/MainCanvas"
+LEVEL_COUNT = 10
+CHARACTERS = ["Boy", "Girl", "Grandpa"]  # the order of the level's character templates
+DARK = [0.02, 0.02, 0.03, 0.94]
+LOCKED = [0.35, 0.35, 0.38, 1]
+
+EXIT_TIPS = [
+    "Tip: sprint only when he is close.",
+    "Tip: the front door is always the way out.",
+    "Tip: watch the floor for traps.",
+]
+EXIT_DESCRIPTIONS = [
+    "Leaving so soon? He will still be waiting.",
+    "The house is not finished with you.",
+    "Are you sure you want to quit?",
+]
+# The prank videos by progress: clip, and the object name the controller's field names.
+PRANK_VIDEOS = [
+    ("FirstCutscene", "video/prank_call_1.mp4"),
+    ("SecondCutScene", "video/prank_call_2.mp4"),
+    ("ThirdCutScene", "video/prank_call_3.mp4"),
+]
+
+
+def menu_action(name, label, position, action, size=(420, 90)):
+    return button(name, label, position, size, on_click=[bind(MENU, "MenuManager", "UIManager", action)])
+
+
+def menu_call(name, label, position, method, argument=None, size=(420, 90)):
+    return button(name, label, position, size, on_click=[bind(MENU, "MenuManager", method, argument)])
+
+
+def panel(name, title, children, active=False):
+    return ui(name, size=(1920, 1080), active=active, components=[image(DARK)], children=[
+        ui("Title", (0, 380), (1200, 110), components=[text(title, 64)])] + children)
+
+
+# --- the main panel ---------------------------------------------------------------------------------
+
+def main_panel():
+    # The row of small popups calls the MainMenuButton component on the canvas.
+    def row_button(name, label, x, method):
+        return button(name, label, (x, -460), (260, 80), on_click=[bind(CANVAS, "MainMenuButton", method)])
+
+    return ui("MainPanel", size=(1920, 1080), children=[
+        ui("Title", (0, 400), (1400, 120), components=[text("NIGHTMARE HOUSE", 80, (0.85, 0.1, 0.1, 1))]),
+        menu_action("PlayButton", "Play", (-620, 160), "LevelSelectionOn"),
+        menu_call("ContinueButton", "Continue", (-620, 50), "OnContinueBtn"),
+        menu_action("SettingsButton", "Settings", (-620, -60), "SettingPanelOn"),
+        menu_action("RateUsButton", "Rate us", (-620, -170), "RateUsOn"),
+        menu_action("MoreGamesButton", "More games", (-620, -280), "MoreGamePanelOn"),
+        menu_action("PrivacyButton", "Privacy policy", (620, -170), "PrivacyPolicyPanelOn"),
+        menu_action("ExitButton", "Exit", (620, -280), "ExitPanelOn"),
+        menu_call("BackCharacter", "<", (-200, -300), "backPlayer", size=(120, 120)),
+        menu_call("NextCharacter", ">", (200, -300), "nextPlayer", size=(120, 120)),
+        row_button("ExitPopupButton", "Quit", -780, "OnClickExit"),
+        row_button("RatePromptButton", "Rate", -500, "OnClickRateus"),
+        row_button("MoreGamesPopupButton", "Games", -220, "OnClickMoreGames"),
+        row_button("PrivacyPopupButton", "Privacy", 60, "OnClickPrivcyPolicy"),
+        row_button("SocialButton", "Follow us", 340, "OnclickFacebook"),
+        row_button("FreeCashButton", "Free cash", 620, "OnClickbtnFreeCash"),
+    ])
+
+
+# --- the panels of the sixteen actions --------------------------------------------------------------
+
+def quality_choice(name, label, x, index):
+    return ui(name, (x, -120), (260, 90), components=[
+        {"type": "Button", "onClick": [bind(MENU, "MenuManager", "QualityManager", index)]}], children=[
+        ui("NotChosen", size=(260, 90), components=[image([0.25, 0.25, 0.28, 1])],
+           children=[ui("Label", size=(260, 90), components=[text(label, 32)])]),
+        ui("Chosen", size=(260, 90), active=False, components=[image([0.7, 0.1, 0.1, 1])],
+           children=[ui("Label", size=(260, 90), components=[text(label, 32)])]),
+    ])
+
+
+def volume_slider(name, label, y, check):
+    return ui(name, (80, y), (600, 40), components=[{
+        "type": "Slider", "value": 1.0,
+        "onValueChanged": [bind(MENU, "MenuManager", "SoundAndMusicManager", check)]}],
+        children=[ui("Label", (-480, 0), (300, 60), components=[text(label, 32)])])
+
+
+def setting_panel():
+    return panel("SettingPanel", "Settings", [
+        volume_slider("MusicSlider", "Music", 180, "Music"),
+        volume_slider("SoundSlider", "Sound", 80, "Sound"),
+        quality_choice("LowQuality", "Low", -300, 0),
+        quality_choice("MediumQuality", "Medium", 0, 1),
+        quality_choice("HighQuality", "High", 300, 2),
+        menu_action("BackButton", "Back", (0, -400), "SettingPanelOff"),
+    ])
+
+
+def yes_no_panel(name, title, message, yes, no, yes_label="Yes", no_label="No", message_name="Message"):
+    return panel(name, title, [
+        ui(message_name, (0, 120), (1400, 160), components=[text(message, 40)]),
+        menu_action("YesButton", yes_label, (-260, -200), yes, (360, 90)),
+        menu_action("NoButton", no_label, (260, -200), no, (360, 90)),
+    ])
+
+
+def level_button(i):
+    """A level's button: frame, picture and, from level 1 on, the lock mark over the picture."""
+    locked = i > 0
+    return ui("Level%d" % i, (-720 + 360 * i, 0), (300, 300), components=[
+        image([0.12, 0.12, 0.14, 1]),
+        {"type": "Button", "interactable": not locked,
+         "onClick": [bind(MENU, "MenuManager", "StartGame", i)]}], children=[
+        ui("Frame", size=(280, 280), children=[
+            ui("Picture", size=(260, 260), components=[image(LOCKED if locked else [1, 1, 1, 1])], children=[
+                ui("Lock", size=(120, 120), active=locked, components=[image([0.05, 0.05, 0.05, 0.9])]),
+            ]),
+        ]),
+        ui("Number", (0, -180), (200, 60), components=[text(str(i + 1), 40)]),
+    ])
+
+
+def level_selection_panel():
+    return panel("LevelSelectionPanel", "Choose a level", [
+        ui("LevelList", (0, 40), (1800, 420), components=[{"type": "ScrollView"}], children=[
+            ui("Content", size=(3600, 400), children=[level_button(i) for i in range(LEVEL_COUNT)]),
+        ]),
+        menu_action("BackButton", "Back", (0, -400), "LevelSelectionOff"),
+    ])
+
+
+# --- the popups of MainMenuButton -------------------------------------------------------------------
+
+def popup(name, title, components, children):
+    return ui(name, size=(1100, 640), active=False, components=[image([0.06, 0.06, 0.07, 0.97])] + components,
+              children=[ui("Title", (0, 240), (1000, 90), components=[text(title, 52)])] + children)
+
+
+def popup_button(name, label, x, component, method, y=-220):
+    path = CANVAS + "/Popups/%s"
+    return lambda owner: button(name, label, (x, y), (320, 90),
+                                on_click=[bind(path % owner, component, method)])
+
+
+def popups():
+    def exit_popup():
+        owner = "ExitPopup"
+        return popup(owner, "Quit?", [{
+            "type": "popupExit", "descritions": EXIT_DESCRIPTIONS, "showRandomDescriptions": True,
+            "descriptionText": CANVAS + "/Popups/ExitPopup/Description"}], [
+            ui("Description", (0, 60), (1000, 160), components=[text(EXIT_DESCRIPTIONS[2], 38)]),
+            popup_button("YesButton", "Quit", -220, "popupExit", "btnYes")(owner),
+            popup_button("NoButton", "Stay", 220, "popupExit", "btnNo")(owner),
+        ])
+
+    def more_games_popup():
+        owner = "MoreGamesPopup"
+        return popup(owner, "More games", [{"type": "_MoreGames"}], [
+            ui("Message", (0, 60), (1000, 160), components=[text("More scary games are on the way.", 38)]),
+            popup_button("YesButton", "Show me", -220, "_MoreGames", "btnYes")(owner),
+            popup_button("NoButton", "Close", 220, "_MoreGames", "btnNo")(owner),
+        ])
+
+    def privacy_popup():
+        owner = "PrivacyPopup"
+        return popup(owner, "Privacy policy", [{"type": "PrivacyPolicy"}], [
+            ui("Message", (0, 60), (1000, 160), components=[text("Read how the game uses your data?", 38)]),
+            popup_button("YesButton", "Read", -220, "PrivacyPolicy", "btnYes")(owner),
+            popup_button("NoButton", "Close", 220, "PrivacyPolicy", "btnNo")(owner),
+        ])
+
+    def social_popup():
+        # The social page's popup: its visit button opens nothing and its close button hides it, the
+        # same two answers as the more-games popup, so it carries that component.
+        owner = "SocialPopup"
+        return popup(owner, "Follow us", [{"type": "_MoreGames"}], [
+            ui("Message", (0, 60), (1000, 160), components=[text("News of the house, first.", 38)]),
+            popup_button("YesButton", "Visit", -220, "_MoreGames", "btnYes")(owner),
+            popup_button("NoButton", "Close", 220, "_MoreGames", "btnNo")(owner),
+        ])
+
+    def free_cash_popup():
+        owner = "FreeCashPopup"
+        base = CANVAS + "/Popups/FreeCashPopup"
+        return popup(owner, "Free cash", [{
+            "type": "FreeCash", "reward": 500,
+            "popupGetReward": base + "/GetReward", "popupRewardNotAvailble": base + "/RewardNotAvailable",
+            "popupViewAddsConfirmation": base + "/Confirmation", "cash": base + "/GetReward/Cash"}], [
+            ui("Confirmation", size=(1000, 400), children=[
+                ui("Message", (0, 60), (1000, 120), components=[text("Watch an ad for free cash?", 38)]),
+                popup_button("ViewAdButton", "Watch", -220, "FreeCash", "btnViewAdd", -120)(owner),
+            ]),
+            ui("GetReward", (0, 40), (1000, 200), active=False, children=[
+                ui("Label", (0, 40), (600, 60), components=[text("You get", 36)]),
+                ui("Cash", (0, -30), (600, 80), components=[text("0", 56, (0.95, 0.8, 0.2, 1))]),
+            ]),
+            ui("RewardNotAvailable", (0, -120), (1000, 80), active=False,
+               components=[text("No reward available right now.", 32, (0.9, 0.4, 0.4, 1))]),
+            popup_button("CloseButton", "Close", 0, "FreeCash", "btnClosePopup", -250)(owner),
+        ])
+
+    return ui("Popups", size=(1920, 1080), children=[
+        exit_popup(), more_games_popup(), privacy_popup(), social_popup(), free_cash_popup()])
+
+
+def prank_call_popup():
+    return ui("PrankCallPopup", (0, 0), (700, 900), active=False, components=[image([0.03, 0.03, 0.03, 0.98])],
+              children=[
+                  ui("Caller", (0, 300), (600, 90), components=[text("Unknown caller", 52)]),
+                  ui("Ringing", (0, 200), (600, 60), components=[text("incoming call...", 34, (0.7, 0.7, 0.7, 1))]),
+                  menu_call("AcceptButton", "Accept", (-170, -300), "OnPrankVideoStart", size=(260, 110)),
+                  menu_call("RejectButton", "Reject", (170, -300), "OnCancelCall", size=(260, 110)),
+              ])
+
+
+def main_canvas():
+    # Hidden until the controller's first frame shows it.
+    return obj("MainCanvas", active=False, components=[
+        {"type": "Canvas"},
+        {"type": "MainMenuButton",
+         "popupMoreGame": CANVAS + "/Popups/MoreGamesPopup",
+         "popupPrivcyPolicy": CANVAS + "/Popups/PrivacyPopup",
+         "popupFacebook": CANVAS + "/Popups/SocialPopup",
+         "popupFreeCash": CANVAS + "/Popups/FreeCashPopup",
+         "popupExit": CANVAS + "/Popups/ExitPopup"}], children=[
+        ui("Background", size=(1920, 1080), components=[image([0, 0, 0, 0.35])]),
+        main_panel(),
+        setting_panel(),
+        yes_no_panel("RateUsPanel", "Rate us", "Enjoying the house? Tell others.", "RateUs", "RateUsOff",
+                     "Rate", "Later"),
+        yes_no_panel("ExitPanel", "Quit?", EXIT_TIPS[0], "Exit", "ExitPanelOff", message_name="Tip"),
+        yes_no_panel("MoreGamePanel", "More games", "See our other games?", "MoreGames", "MoreGamePanelOff"),
+        yes_no_panel("PrivacyPolicyPanel", "Privacy policy", "Open the privacy policy?", "PrivacyPolicy",
+                     "PrivacyPolicyPanelOff"),
+        level_selection_panel(),
+        popups(),
+        prank_call_popup(),
+    ])
+
+
+# --- the 3D room, the prank videos and the controller -----------------------------------------------
+
+def environment():
+    # Hidden until the controller's first frame shows it; the character models stay hidden until it
+    # shows the chosen one.
+    return obj("Enviroment", active=False, children=[
+        obj("Camera", position=(0, 1.6, -4), components=[{"type": "Camera", "farClip": 30}]),
+        obj("Lamp", position=(0, 3, 0), components=[{"type": "Light", "kind": "Point", "intensity": 0.6, "range": 10}]),
+        obj("Room", children=[
+            obj("Floor", position=(0, -0.1, 0), components=[{"type": "BoxCollider", "size": [8, 0.2, 8]}]),
+            obj("BackWall", position=(0, 1.5, 4), components=[{"type": "BoxCollider", "size": [8, 3, 0.2]}]),
+        ]),
+        obj("Characters", children=[obj(name, active=False, components=[
+            {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8}])
+            for name in CHARACTERS]),
+    ])
+
+
+def prank_videos():
+    def video(name, clip):
+        path = "/PrankVideos/" + name
+        return obj(name, active=False, components=[
+            {"type": "Canvas"},
+            {"type": "VideoPlayer", "clip": clip, "playOnAwake": True},
+            {"type": "VideoCompleteChecker", "videoPlayer": path}], children=[
+            ui("Screen", size=(1920, 1080), components=[{"type": "RawImage"}]),
+            button("HangUpButton", "Hang up", (0, -440), (300, 90),
+                   on_click=[bind(path, "VideoCompleteChecker", "QuitVideoCall")]),
+        ])
+
+    return obj("PrankVideos", children=[video(name, clip) for name, clip in PRANK_VIDEOS])
+
+
+def menu_manager():
+    def looks(name):
+        base = CANVAS + "/SettingPanel/" + name
+        return [base + "/NotChosen", base + "/Chosen"]
+
+    levels = CANVAS + "/LevelSelectionPanel/LevelList/Content/Level%d"
+    return obj("MenuManager", components=[
+        {"type": "MenuManager",
+         "MainCanvas": CANVAS,
+         "Enviroment": "/Enviroment",
+         "MainMenuPanel": CANVAS + "/MainPanel",
+         "SettingPanel": CANVAS + "/SettingPanel",
+         "RateUsPanel": CANVAS + "/RateUsPanel",
+         "ExitPanel": CANVAS + "/ExitPanel",
+         "MoreGamePanel": CANVAS + "/MoreGamePanel",
+         "PrivacyPolicyPanel": CANVAS + "/PrivacyPolicyPanel",
+         "LevelSelectionPanel": CANVAS + "/LevelSelectionPanel",
+         "Levels": [levels % i for i in range(LEVEL_COUNT)],
+         "ExitTextTipsGameobject": CANVAS + "/ExitPanel/Tip",
+         "ExitTextTips": EXIT_TIPS,
+         "soundSlider": CANVAS + "/SettingPanel/SoundSlider",
+         "musicSlider": CANVAS + "/SettingPanel/MusicSlider",
+         "lowQuality": looks("LowQuality"),
+         "mediumQuality": looks("MediumQuality"),
+         "highQuality": looks("HighQuality"),
+         "Players": ["/Enviroment/Characters/" + name for name in CHARACTERS],
+         "VideoPlayerList": ["/PrankVideos/%s" % name for name, _ in PRANK_VIDEOS],
+         "PrankCallPopup": CANVAS + "/PrankCallPopup",
+         "NextPrankTimer": 10,
+         "scrollRect": CANVAS + "/LevelSelectionPanel/LevelList",
+         "FirstCutscene": "/PrankVideos/FirstCutscene",
+         "SecondCutScene": "/PrankVideos/SecondCutScene",
+         "ThirdCutScene": "/PrankVideos/ThirdCutScene"},
+        # The menu opening rings the first prank call: an event at its first moment.
+        {"type": "Animator", "clips": [{"name": "MenuOpens", "length": 0.1,
+                                        "events": [{"time": 0.0, "method": "InvokePrankCall"}]}],
+         "playOnStart": "MenuOpens"},
+    ])
+
+
+def rate_us_prompt():
+    """The start-up scene's rate-us prompt: kept across scenes, its panel hidden until asked for."""
+    base = "/RateUsPrompt"
+    return obj("RateUsPrompt", components=[
+        {"type": "Canvas"},
+        {"type": "RateUS_Popup", "displayPopupAfter": 3, "popUp": base + "/Prompt"}], children=[
+        ui("Prompt", size=(1000, 600), active=False, components=[image([0.06, 0.06, 0.07, 0.97])], children=[
+            ui("Title", (0, 200), (900, 90), components=[text("Enjoying the game?", 52)]),
+            ui("Message", (0, 60), (900, 120), components=[text("A rating helps us make more of it.", 36)]),
+            button("RateButton", "Rate now", (-200, -180), (320, 90),
+                   on_click=[bind(base, "RateUS_Popup", "btnRateClick")]),
+            button("LaterButton", "Later", (200, -180), (320, 90),
+                   on_click=[bind(base, "RateUS_Popup", "btnNoClick")]),
+        ]),
+    ])
+
+
+def write_startup_prompt():
+    path = os.path.join(DATA, "scenes", "Startup.json")
+    with open(path, encoding="utf-8") as f:
+        scene = json.load(f)
+    objects = [o for o in scene["objects"] if o.get("name") != "RateUsPrompt"]
+    objects.append(rate_us_prompt())
+    scene["objects"] = objects
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(json.dumps(scene, indent=1, ensure_ascii=False) + "\n")
+
+
+def main():
+    scene = {"objects": [menu_manager(), environment(), main_canvas(), prank_videos()]}
+    with open(os.path.join(DATA, "scenes", "MainMenu.json"), "w", encoding="utf-8") as f:
+        f.write(dumps(scene) + "\n")
+    write_startup_prompt()
+
+
+if __name__ == "__main__":
+    main()
