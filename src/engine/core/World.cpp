@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -462,6 +463,12 @@ void World::loadBuildList() {
     if (document.contains("app") && document["app"].is_object()) {
         const auto& a = document["app"];
         if (a.contains("identifier") && a["identifier"].is_string()) app_.identifier = a["identifier"].get<std::string>();
+        if (a.contains("screenDpi")) {
+            const auto& dpi = a["screenDpi"];
+            if (!dpi.is_number() || !std::isfinite(dpi.get<double>()) || dpi.get<double>() < 0.0)
+                throw SceneFileError(file + ": app.screenDpi: expected a density of 0 or more, found " + dpi.dump());
+            app_.density = dpi.get<float>();
+        }
         if (a.contains("quality") && a["quality"].is_array()) {
             app_.qualityNames.clear();
             for (const auto& q : a["quality"]) app_.qualityNames.push_back(q.get<std::string>());
@@ -651,6 +658,8 @@ void World::step(double dt) {
     time_.advance(dt);
     runFrameSteps(FramePhase::Start);
     input_.beginFrame();
+    // 0. Input steps: what the platform read is turned into events (the UI event system).
+    runFrameSteps(FramePhase::Input);
 
     // 1. Loads asked for in an earlier frame complete, in the order asked.
     {

@@ -138,10 +138,11 @@ public:
     // Bodies' movement and trigger events; its layer table decides which layers meet.
     Physics& physics() { return *physics_; }
     // Work of the engine's own services at a fixed point of every frame, outside any component.
-    // Start steps run first, even while the app is paused (services that keep time); physics steps
+    // Start steps run first, even while the app is paused (services that keep time); input steps
+    // right after the frame's input is read, while the app runs (the UI event system); physics steps
     // after the bodies' movement and before trigger events; posted steps with the posted work, after
     // routines. `name` labels its error line. Returns an id for removal.
-    enum class FramePhase { Start, Physics, Posted };
+    enum class FramePhase { Start, Input, Physics, Posted };
     int addFrameStep(FramePhase phase, std::string name, std::function<void(double dt)> step);
     void removeFrameStep(int id);
     // The app goes to the background (true) or comes back: every live component hears it, and the

@@ -1,4 +1,4 @@
-// Virtual buttons and axes with per-frame edges.
+// Virtual buttons and axes with per-frame edges, and the pointer changes of each frame.
 
 #include "engine/platform/TouchInput.h"
 
@@ -54,7 +54,21 @@ float TouchInput::axis(const std::string& name) const {
     return it == axes_.end() ? 0.0f : it->second;
 }
 
+void TouchInput::pointerDown(int pointer, glm::vec2 position) {
+    pointersPending_.push_back({PointerInput::Kind::Down, pointer, position});
+}
+
+void TouchInput::pointerMove(int pointer, glm::vec2 position) {
+    pointersPending_.push_back({PointerInput::Kind::Move, pointer, position});
+}
+
+void TouchInput::pointerUp(int pointer, glm::vec2 position) {
+    pointersPending_.push_back({PointerInput::Kind::Up, pointer, position});
+}
+
 void TouchInput::beginFrame() {
+    pointers_.clear();
+    pointers_.swap(pointersPending_);
     for (auto* states : {&buttons_, &axisEdges_})
         for (auto& [name, s] : *states) {
             s.down = s.downPending;
@@ -64,6 +78,8 @@ void TouchInput::beginFrame() {
 }
 
 void TouchInput::clear() {
+    pointersPending_.clear();
+    pointers_.clear();
     buttons_.clear();
     axes_.clear();
     axisEdges_.clear();

@@ -1,13 +1,28 @@
 #pragma once
-// The touch-input kit's virtual buttons and axes, as the on-screen controls set them.
+// The touch-input kit's virtual buttons and axes, as the on-screen controls set them, and the raw
+// pointer input (touches and the mouse) that the UI event system turns into events on elements.
 
 #include <map>
 #include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 namespace engine {
 
+// One change of a pointer: a finger or the mouse going down, moving or going up, at a point in
+// screen pixels (origin at the bottom-left corner, y up).
+struct PointerInput {
+    enum class Kind { Down, Move, Up };
+    Kind kind = Kind::Down;
+    int pointer = 0;  // a touch's finger id, or TouchInput::kMouse
+    glm::vec2 position{0.0f};
+};
+
 class TouchInput {
 public:
+    static constexpr int kMouse = -1;
+
     void press(const std::string& button);
     void release(const std::string& button);
     void setAxis(const std::string& axis, float value);  // clamped to -1..1
@@ -17,6 +32,13 @@ public:
     bool wentDown(const std::string& name) const;
     bool wentUp(const std::string& name) const;
     float axis(const std::string& name) const;
+
+    // Pointer changes in the order they happened; they count from the next frame on.
+    void pointerDown(int pointer, glm::vec2 position);
+    void pointerMove(int pointer, glm::vec2 position);
+    void pointerUp(int pointer, glm::vec2 position);
+    // The pointer changes of this frame, in order.
+    const std::vector<PointerInput>& pointerInputs() const { return pointers_; }
 
     // Called by the world as each frame begins: what happened before it counts for this frame.
     void beginFrame();
@@ -31,6 +53,8 @@ private:
     std::map<std::string, State> buttons_;
     std::map<std::string, float> axes_;
     std::map<std::string, State> axisEdges_;
+    std::vector<PointerInput> pointersPending_;
+    std::vector<PointerInput> pointers_;
 };
 
 }  // namespace engine

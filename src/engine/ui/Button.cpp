@@ -16,4 +16,6 @@ bool Button::click() {
     return true;
 }
 
+void Button::onPointerClicked(const PointerEvent&) { click(); }
+
 }  // namespace engine
