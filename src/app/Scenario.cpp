@@ -8,6 +8,8 @@
 
 #include "app/Selector.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectArea.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
@@ -179,6 +181,7 @@ const std::map<std::string, Scenario::Command, std::less<>>& Scenario::commands(
         {"set", {&Scenario::cmdSet, 2, 2, "set Type.field VALUE"}},
         {"click", {&Scenario::cmdClick, 1, 1, "click SELECTOR"}},
         {"slide", {&Scenario::cmdSlide, 2, 2, "slide SELECTOR VALUE"}},
+        {"drag", {&Scenario::cmdDrag, 3, 3, "drag SELECTOR DX DY"}},
         {"press", {&Scenario::cmdPress, 1, 1, "press NAME"}},
         {"release", {&Scenario::cmdRelease, 1, 1, "release NAME"}},
         {"axis", {&Scenario::cmdAxis, 2, 2, "axis NAME VALUE"}},
@@ -425,6 +428,27 @@ void Scenario::cmdClick(const Words& w) {
     if (!button->enabled()) fail("the button on " + o->path() + " is disabled");
     world.makeCurrent();
     if (!button->click()) fail("the button on " + o->path() + " did not take the click");
+}
+
+// A finger on the middle of the element, one move by DX DY screen pixels, and its release, all
+// delivered through the UI event system in one frame, which this line runs. (0 0 is a tap.)
+void Scenario::cmdDrag(const Words& w) {
+    engine::World& world = needWorld();
+    engine::Object* o = selectObject(world, w[1]);
+    const double dx = numberArg(w[2], "DX");
+    const double dy = numberArg(w[3], "DY");
+    if (!o->activeInTree()) fail(o->path() + " is inactive");
+    auto* rect = o->get<engine::RectArea>();
+    if (!rect) fail(o->path() + " has no RectArea");
+    auto* events = world.findFirst<engine::EventSystem>();
+    if (!events) fail("no live EventSystem to deliver the drag");
+    const glm::vec2 from = rect->screenCenter();
+    const glm::vec2 to = from + glm::vec2(static_cast<float>(dx), static_cast<float>(dy));
+    if (events->elementAt(from) != o) fail(o->path() + " is not the topmost interactable element under its middle");
+    world.input().pointerDown(0, from);
+    if (to != from) world.input().pointerMove(0, to);
+    world.input().pointerUp(0, to);
+    step();
 }
 
 void Scenario::cmdSlide(const Words& w) {

@@ -106,6 +106,7 @@ private:
     void cmdCall(const Words& w);
     void cmdSet(const Words& w);
     void cmdClick(const Words& w);
+    void cmdDrag(const Words& w);
     void cmdSlide(const Words& w);
     void cmdPress(const Words& w);
     void cmdRelease(const Words& w);
