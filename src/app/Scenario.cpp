@@ -283,6 +283,7 @@ void Scenario::cmdLaunch(const Words& w) {
 void Scenario::cmdRestart(const Words&) {
     needWorld();
     prefs_->save();
+    wallClock_ = world_->clock().now();
     world_.reset();
     // A new process would read the store back from its file, so the new app does too: whatever the
     // save did not keep is lost here as it would be on a phone.
@@ -298,6 +299,9 @@ void Scenario::startApp(const std::string& scene) {
     wo.prefs = prefs_.get();
     wo.waitForLoads = true;
     world_ = std::make_unique<engine::World>(wo);
+    // The wall clock moves with the frames, so a countdown on it repeats from run to run.
+    if (!wallClock_) wallClock_ = engine::WallClock().now();
+    world_->clock().setFixed(*wallClock_);
     try {
         world_->loadBuildList();
     } catch (const std::exception& e) {
@@ -319,6 +323,7 @@ void Scenario::startApp(const std::string& scene) {
 }
 
 void Scenario::step() {
+    world_->clock().advance(options_.dt);
     world_->step(options_.dt);
     if (world_->app().quitRequested()) throw AppQuit{};
 }

@@ -157,7 +157,8 @@ void WallClock::advance(double seconds) {
         return;
     }
     const bool past = target < 0.0 || target >= static_cast<double>(kMaxTicks);
-    const std::int64_t to = target < 0.0 ? 0 : past ? kMaxTicks : static_cast<std::int64_t>(target);
+    // Rounded, not cut: moves by frame times that are no whole number of ticks do not fall behind.
+    const std::int64_t to = target < 0.0 ? 0 : past ? kMaxTicks : std::llround(target);
     if (past)
         log::error("wall clock moved by " + std::to_string(seconds) + " seconds, past the span of dates; it stops at " +
                    DateTime::fromTicks(to).text());
