@@ -14,6 +14,8 @@ import json
 import math
 import os
 
+import gameplay_layout_editor  # noqa: E402  (the layout editor's part of the scene)
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "data")
 
@@ -735,6 +737,8 @@ def main():
         story_intro(),
         fail_cutscene(stage),
     ] + levels + [interface()]}
+    # The control layout editor, the live joystick and the UI event system.
+    gameplay_layout_editor.apply(scene)
     write("scenes/Gameplay.json", scene)
     for name in CHARACTERS:
         write("templates/%s.json" % name, character_template(name))

@@ -16,6 +16,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_gameplay import DATA, bind, button, dumps, image, obj, text, ui  # noqa: E402
 
+import gameplay_layout_editor  # noqa: E402  (the UI event system every scene with UI has)
+import main_menu_chest  # noqa: E402  (the timed chest on the main panel)
+
 MENU = "/MenuManager"
 CANVAS = "/MainCanvas"
 LEVEL_COUNT = 10
@@ -350,12 +353,15 @@ def write_startup_prompt():
     objects = [o for o in scene["objects"] if o.get("name") != "RateUsPrompt"]
     objects.append(rate_us_prompt())
     scene["objects"] = objects
+    gameplay_layout_editor.add_event_system(scene)
     with open(path, "w", encoding="utf-8") as f:
         f.write(json.dumps(scene, indent=1, ensure_ascii=False) + "\n")
 
 
 def main():
     scene = {"objects": [menu_manager(), environment(), main_canvas(), prank_videos()]}
+    main_menu_chest.add_chest(scene, "/MainCanvas/MainPanel")
+    gameplay_layout_editor.add_event_system(scene)
     with open(os.path.join(DATA, "scenes", "MainMenu.json"), "w", encoding="utf-8") as f:
         f.write(dumps(scene) + "\n")
     write_startup_prompt()

@@ -9,6 +9,8 @@
 #include "app/Selector.h"
 #include "app/Timeline.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectArea.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
@@ -198,6 +200,7 @@ const std::map<std::string, Scenario::Command, std::less<>>& Scenario::commands(
         {"set", {&Scenario::cmdSet, 2, 2, "set Type.field VALUE"}},
         {"click", {&Scenario::cmdClick, 1, 1, "click SELECTOR"}},
         {"slide", {&Scenario::cmdSlide, 2, 2, "slide SELECTOR VALUE"}},
+        {"drag", {&Scenario::cmdDrag, 3, 3, "drag SELECTOR DX DY"}},
         {"press", {&Scenario::cmdPress, 1, 1, "press NAME"}},
         {"release", {&Scenario::cmdRelease, 1, 1, "release NAME"}},
         {"axis", {&Scenario::cmdAxis, 2, 2, "axis NAME VALUE"}},
@@ -300,6 +303,7 @@ void Scenario::cmdLaunch(const Words& w) {
 void Scenario::cmdRestart(const Words&) {
     needWorld();
     prefs_->save();
+    wallClock_ = world_->service<engine::WallClock>().now();
     world_.reset();
     // A new process would read the store back from its file, so the new app does too: whatever the
     // save did not keep is lost here as it would be on a phone.
@@ -316,6 +320,9 @@ void Scenario::startApp(const std::string& scene) {
     wo.waitForLoads = true;
     world_ = std::make_unique<engine::World>(wo);
     if (timeline_) timeline_->attach(*world_);
+    // The wall clock moves with the frames, so a countdown on it repeats from run to run.
+    if (!wallClock_) wallClock_ = engine::WallClock().now();
+    world_->service<engine::WallClock>().setFixed(*wallClock_);
     try {
         world_->loadBuildList();
     } catch (const std::exception& e) {
@@ -337,6 +344,7 @@ void Scenario::startApp(const std::string& scene) {
 }
 
 void Scenario::step() {
+    world_->service<engine::WallClock>().advance(options_.dt);
     world_->step(options_.dt);
     if (timeline_) timeline_->look(*world_);
     if (world_->service<engine::AppServices>().quitRequested()) throw AppQuit{};
@@ -447,6 +455,27 @@ void Scenario::cmdClick(const Words& w) {
     if (!button->enabled()) fail("the button on " + o->path() + " is disabled");
     world.makeCurrent();
     if (!button->click()) fail("the button on " + o->path() + " did not take the click");
+}
+
+// A finger on the middle of the element, one move by DX DY screen pixels, and its release, all
+// delivered through the UI event system in one frame, which this line runs. (0 0 is a tap.)
+void Scenario::cmdDrag(const Words& w) {
+    engine::World& world = needWorld();
+    engine::Object* o = selectObject(world, w[1]);
+    const double dx = numberArg(w[2], "DX");
+    const double dy = numberArg(w[3], "DY");
+    if (!o->activeInTree()) fail(o->path() + " is inactive");
+    auto* rect = o->get<engine::RectArea>();
+    if (!rect) fail(o->path() + " has no RectArea");
+    auto* events = world.findFirst<engine::EventSystem>();
+    if (!events) fail("no live EventSystem to deliver the drag");
+    const glm::vec2 from = rect->screenCenter();
+    const glm::vec2 to = from + glm::vec2(static_cast<float>(dx), static_cast<float>(dy));
+    if (events->elementAt(from) != o) fail(o->path() + " is not the topmost interactable element under its middle");
+    world.service<engine::TouchInput>().pointerDown(0, from);
+    if (to != from) world.service<engine::TouchInput>().pointerMove(0, to);
+    world.service<engine::TouchInput>().pointerUp(0, to);
+    step();
 }
 
 void Scenario::cmdSlide(const Words& w) {

@@ -25,12 +25,14 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/Token.h"
 #include "engine/core/Log.h"
+#include "engine/platform/WallClock.h"
 
 namespace engine {
 struct ClassInfo;
@@ -117,6 +119,7 @@ private:
     void cmdCall(const Words& w);
     void cmdSet(const Words& w);
     void cmdClick(const Words& w);
+    void cmdDrag(const Words& w);
     void cmdSlide(const Words& w);
     void cmdPress(const Words& w);
     void cmdRelease(const Words& w);
@@ -152,6 +155,9 @@ private:
     std::unique_ptr<Timeline> timeline_;
     std::unique_ptr<engine::World> world_;
     std::string launchScene_;
+    // The wall clock of the run: the system's time at the first launch, then moved on by each frame
+    // and by `clock`, and carried across `restart` as a device's clock would be.
+    std::optional<engine::DateTime> wallClock_;
     int expects_ = 0;
 };
 

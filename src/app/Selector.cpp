@@ -42,6 +42,7 @@ struct PathWalk {
 
     void run(const std::vector<FieldStep>& path) {
         for (const FieldStep& step : path) {
+            if (type && member(step)) continue;
             if (type && !enter()) return;
             const engine::FieldInfo* field = record->findField(step.name);
             if (!field) {
@@ -74,6 +75,23 @@ struct PathWalk {
     }
 
 private:
+    // A component of a vector or a colour (anchoredPosition.x, color.a): a float of its own.
+    bool member(const FieldStep& step) {
+        static const char* const vector[] = {"x", "y", "z"};
+        static const char* const colour[] = {"r", "g", "b", "a"};
+        const std::string kind = type->name();
+        const int count = kind == "vector2" ? 2 : kind == "vector3" ? 3 : kind == "colour" ? 4 : 0;
+        if (!count || !step.indices.empty()) return false;
+        for (int i = 0; i < count; ++i) {
+            if (step.name != (count == 4 ? colour[i] : vector[i])) continue;
+            if (address) address = static_cast<float*>(address) + i;
+            type = engine::fieldType<float>();
+            walked += "." + step.name;
+            return true;
+        }
+        return false;
+    }
+
     void stopAt(Stop how, std::string message) {
         stop = how;
         why = std::move(message);

@@ -17,6 +17,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Texture.h"
+#include "engine/core/Json.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/MainThreadHandleWork.h"
 #include "game/ads/SampleScript.h"

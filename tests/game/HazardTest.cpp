@@ -17,6 +17,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/fx/VisualEffect.h"
 #include "engine/core/World.h"
+#include "engine/core/Json.h"
 #include "game/level/FlameControl.h"
 #include "game/level/JumpScareRunController.h"
 #include "game/level/SceneLookup.h"

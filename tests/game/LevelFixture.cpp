@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Json.h"
 #include "game/level/AI_Controller.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelController.h"

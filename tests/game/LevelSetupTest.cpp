@@ -17,6 +17,7 @@
 #include "engine/platform/AppServices.h"
 #include "engine/platform/TouchInput.h"
 #include "engine/ui/Slider.h"
+#include "engine/core/Json.h"
 #include "game/level/AI_Controller.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelController.h"

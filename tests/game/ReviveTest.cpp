@@ -15,6 +15,7 @@
 #include "engine/physics/Character.h"
 #include "engine/physics/NavAgent.h"
 #include "engine/ui/Button.h"
+#include "engine/core/Json.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/AI_Controller.h"
 #include "game/level/GameManager.h"

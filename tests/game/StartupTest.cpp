@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
+#include "engine/core/Json.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/DelayAdsDisplayer.h"
 #include "game/ads/MainThreadHandleWork.h"

@@ -3,12 +3,14 @@
 #include "engine/platform/AppServices.h"
 
 #include <algorithm>
+#include <cmath>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneBuilder.h"
 #include "engine/core/World.h"
 
 extern char** environ;
@@ -16,10 +18,17 @@ extern char** environ;
 namespace engine {
 
 AppServices::AppServices(World& world) {
-    world.addBuildDataReader("app settings", [this](const nlohmann::json& build, const std::filesystem::path&) {
+    world.addBuildDataReader("app settings", [this](const nlohmann::json& build, const std::filesystem::path& dataDir) {
         if (!build.contains("app") || !build["app"].is_object()) return;
         const auto& a = build["app"];
         if (a.contains("identifier") && a["identifier"].is_string()) identifier = a["identifier"].get<std::string>();
+        if (a.contains("screenDpi")) {
+            const auto& dpi = a["screenDpi"];
+            if (!dpi.is_number() || !std::isfinite(dpi.get<double>()) || dpi.get<double>() < 0.0)
+                throw SceneFileError((dataDir / "build.json").string() +
+                                     ": app.screenDpi: expected a density of 0 or more, found " + dpi.dump());
+            density = dpi.get<float>();
+        }
         if (a.contains("quality") && a["quality"].is_array()) {
             qualityNames.clear();
             for (const auto& q : a["quality"]) qualityNames.push_back(q.get<std::string>());

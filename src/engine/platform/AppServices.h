@@ -47,7 +47,9 @@ public:
     void setQualityLevel(int level);  // clamped to the names
 
     int sleepTimeout = kSystemSleepSetting;
-    float density = 160.0f;  // dots per inch
+    // The screen's reported density in dots per inch; 0 when the platform does not know it. Set
+    // from the app's "screenDpi" setting in the build list.
+    float density = 0.0f;
     int screenWidth = 1280;
     int screenHeight = 720;
 

@@ -1,4 +1,4 @@
-// Virtual buttons and axes with per-frame edges.
+// Virtual buttons and axes with per-frame edges, and the pointer changes of each frame.
 
 #include "engine/platform/TouchInput.h"
 
@@ -7,6 +7,14 @@
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace {
+
+// Every world has its touch input from the start, so its input step comes before any other
+// (the UI event system reads what it gathered).
+[[maybe_unused]] const bool kStandard = World::addStandardService([](World& world) { world.service<TouchInput>(); });
+
+}  // namespace
 
 TouchInput::TouchInput(World& world) {
     world.addFrameStep(World::FramePhase::Input, "touch input", [this](double) { beginFrame(); });
@@ -60,7 +68,21 @@ float TouchInput::axis(const std::string& name) const {
     return it == axes_.end() ? 0.0f : it->second;
 }
 
+void TouchInput::pointerDown(int pointer, glm::vec2 position) {
+    pointersPending_.push_back({PointerInput::Kind::Down, pointer, position});
+}
+
+void TouchInput::pointerMove(int pointer, glm::vec2 position) {
+    pointersPending_.push_back({PointerInput::Kind::Move, pointer, position});
+}
+
+void TouchInput::pointerUp(int pointer, glm::vec2 position) {
+    pointersPending_.push_back({PointerInput::Kind::Up, pointer, position});
+}
+
 void TouchInput::beginFrame() {
+    pointers_.clear();
+    pointers_.swap(pointersPending_);
     for (auto* states : {&buttons_, &axisEdges_})
         for (auto& [name, s] : *states) {
             s.down = s.downPending;
@@ -70,6 +92,8 @@ void TouchInput::beginFrame() {
 }
 
 void TouchInput::clear() {
+    pointersPending_.clear();
+    pointers_.clear();
     buttons_.clear();
     axes_.clear();
     axisEdges_.clear();

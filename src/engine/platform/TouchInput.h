@@ -1,15 +1,29 @@
 #pragma once
-// The touch-input kit's virtual buttons and axes, as the on-screen controls set them.
+// The touch-input kit's virtual buttons and axes, as the on-screen controls set them, and the raw
+// pointer input (touches and the mouse) that the UI event system turns into events on elements.
 
 #include <map>
 #include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 namespace engine {
+
+// One change of a pointer: a finger or the mouse going down, moving or going up, at a point in
+// screen pixels (origin at the bottom-left corner, y up).
+struct PointerInput {
+    enum class Kind { Down, Move, Up };
+    Kind kind = Kind::Down;
+    int pointer = 0;  // a touch's finger id, or TouchInput::kMouse
+    glm::vec2 position{0.0f};
+};
 
 class World;
 
 class TouchInput {
 public:
+    static constexpr int kMouse = -1;
     TouchInput() = default;
     // The world's touch input: its frame begins with the world's input step.
     explicit TouchInput(World& world);
@@ -23,6 +37,13 @@ public:
     bool wentDown(const std::string& name) const;
     bool wentUp(const std::string& name) const;
     float axis(const std::string& name) const;
+
+    // Pointer changes in the order they happened; they count from the next frame on.
+    void pointerDown(int pointer, glm::vec2 position);
+    void pointerMove(int pointer, glm::vec2 position);
+    void pointerUp(int pointer, glm::vec2 position);
+    // The pointer changes of this frame, in order.
+    const std::vector<PointerInput>& pointerInputs() const { return pointers_; }
 
     // Called by the world as each frame begins: what happened before it counts for this frame.
     void beginFrame();
@@ -48,6 +69,8 @@ private:
     std::map<std::string, State> axisEdges_;
     bool cursorVisible_ = true;
     bool cursorLocked_ = false;
+    std::vector<PointerInput> pointersPending_;
+    std::vector<PointerInput> pointers_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "engine/core/Log.h"
@@ -15,6 +16,11 @@ namespace engine {
 namespace {
 
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
+constexpr std::int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
+// Seconds from 0001-01-01 to 1970-01-01, where the C library counts from.
+constexpr std::int64_t kUnixEpochSeconds = 62'135'596'800;
+constexpr std::uint64_t kLocalKind = std::uint64_t{1} << 63;
+constexpr std::int64_t kTwoTo62 = std::int64_t{1} << 62;
 // The last tick of 9999-12-31: the clock's dates run from 0001-01-01 to there, which keeps every sum
 // of a date and an offset inside 64 bits.
 constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;
@@ -44,7 +50,51 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
 }
 
+// The local offset from universal time, in seconds, in force at the universal moment `utcSeconds`
+// (seconds since 1970): what the C library's time-zone rules say, 0 where they say nothing.
+std::int64_t offsetAtUniversal(std::int64_t utcSeconds) {
+    const std::time_t t = static_cast<std::time_t>(utcSeconds);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return 0;
+    return local.tm_gmtoff;
+}
+
+// The universal moment (seconds since 1970) of a local date-time, with the offset in force then. A
+// local time that a clock change skips or repeats is taken as the C library takes it.
+std::int64_t universalOfLocal(const DateTime& d) {
+    std::tm local{};
+    local.tm_year = d.year - 1900;
+    local.tm_mon = d.month - 1;
+    local.tm_mday = d.day;
+    local.tm_hour = d.hour;
+    local.tm_min = d.minute;
+    local.tm_sec = d.second;
+    local.tm_isdst = -1;
+    const std::int64_t asIfUniversal = d.ticks() / kTicksPerSecond - kUnixEpochSeconds;
+    const std::time_t t = std::mktime(&local);
+    // mktime's -1 is also a real moment; a result that lies more than a day off the local fields
+    // is a failure, and the zone is then taken as universal time.
+    if (t == static_cast<std::time_t>(-1) && std::llabs(asIfUniversal + 1) > 86'400) return asIfUniversal;
+    return static_cast<std::int64_t>(t);
+}
+
 }  // namespace
+
+std::int64_t DateTime::storedForm() const {
+    std::int64_t utcTicks = (universalOfLocal(*this) + kUnixEpochSeconds) * kTicksPerSecond;
+    if (utcTicks < 0) utcTicks += kTwoTo62;
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(utcTicks) | kLocalKind);
+}
+
+DateTime DateTime::fromStoredForm(std::int64_t stored) {
+    std::int64_t utcTicks = static_cast<std::int64_t>(static_cast<std::uint64_t>(stored) & (kTwoTo62 - 1));
+    if (utcTicks > kTwoTo62 - 1 - kTicksPerDay) utcTicks -= kTwoTo62;
+    // Beyond the span of dates the offset of its end serves; the result is clamped to the span anyway.
+    const std::int64_t utcSeconds = std::clamp<std::int64_t>(utcTicks / kTicksPerSecond, 0, kMaxTicks / kTicksPerSecond);
+    const std::int64_t offset = offsetAtUniversal(utcSeconds - kUnixEpochSeconds);
+    // Both terms are far inside 64 bits: ticks stay below 2^62 and the offset below a day.
+    return fromTicks(utcTicks + offset * kTicksPerSecond);
+}
 
 std::int64_t DateTime::ticks() const {
     std::int64_t seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
@@ -52,6 +102,7 @@ std::int64_t DateTime::ticks() const {
 }
 
 DateTime DateTime::fromTicks(std::int64_t ticks) {
+    ticks = clampTicks(ticks);
     std::int64_t seconds = ticks / kTicksPerSecond;
     std::int64_t days = seconds / 86400;
     std::int64_t rest = seconds % 86400;
@@ -61,6 +112,15 @@ DateTime DateTime::fromTicks(std::int64_t ticks) {
     t.minute = static_cast<int>(rest % 3600 / 60);
     t.second = static_cast<int>(rest % 60);
     return t;
+}
+
+DateTime DateTime::plusSeconds(double seconds) const {
+    if (std::isnan(seconds)) return *this;
+    // In floating point, where nothing overflows; the clamp brings it back into the span.
+    const double target = static_cast<double>(ticks()) + std::trunc(seconds) * static_cast<double>(kTicksPerSecond);
+    if (target <= 0.0) return fromTicks(0);
+    if (target >= static_cast<double>(kMaxTicks)) return fromTicks(kMaxTicks);
+    return fromTicks(static_cast<std::int64_t>(target));
 }
 
 std::string DateTime::text() const {
@@ -97,7 +157,8 @@ void WallClock::advance(double seconds) {
         return;
     }
     const bool past = target < 0.0 || target >= static_cast<double>(kMaxTicks);
-    const std::int64_t to = target < 0.0 ? 0 : past ? kMaxTicks : static_cast<std::int64_t>(target);
+    // Rounded, not cut: moves by frame times that are no whole number of ticks do not fall behind.
+    const std::int64_t to = target < 0.0 ? 0 : past ? kMaxTicks : std::llround(target);
     if (past)
         log::error("wall clock moved by " + std::to_string(seconds) + " seconds, past the span of dates; it stops at " +
                    DateTime::fromTicks(to).text());

@@ -18,4 +18,6 @@ bool Button::click() {
     return true;
 }
 
+void Button::onPointerClicked(const PointerEvent&) { click(); }
+
 }  // namespace engine

@@ -1,9 +1,16 @@
-// The UI rectangle: its registration and the accessors that reach the object's own placement.
+// The UI rectangle: its registration, the accessors that reach the object's own placement, and its
+// place on the screen.
 
 #include "engine/ui/RectArea.h"
 
+#include <limits>
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/platform/AppServices.h"
+#include "engine/ui/Canvas.h"
 
 ENGINE_COMPONENT(engine::RectArea, "RectArea") {
     d.field("anchoredPosition", &engine::RectArea::anchoredPosition);
@@ -18,5 +25,63 @@ void RectArea::setLocalScale(const glm::vec3& scale) { object().localScale = sca
 int RectArea::siblingIndex() const { return object().siblingIndex(); }
 void RectArea::setSiblingIndex(int index) { object().setSiblingIndex(index); }
 void RectArea::setShown(bool on) { object().setOwnActive(on); }
+
+void RectArea::setLastSibling() { object().setSiblingIndex(std::numeric_limits<int>::max()); }
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+
+// The object of the canvas that `rect` belongs to, or null.
+const Object* canvasObject(const RectArea& rect) {
+    for (const Object* o = &rect.object(); o; o = o->parent())
+        if (o->get<Canvas>()) return o;
+    return nullptr;
+}
+
+// The element's centre in UI units from the canvas's middle, and the scale of its own size: from the
+// canvas down, each offset is scaled by the scales above it, and each scale multiplies the next.
+void placeInCanvas(const RectArea& rect, glm::vec2& centre, glm::vec2& scale) {
+    const Object* top = canvasObject(rect);
+    std::vector<const Object*> chain;  // the element up to the canvas's child
+    for (const Object* o = &rect.object(); o && o != top; o = o->parent()) chain.push_back(o);
+    centre = glm::vec2(0.0f);
+    scale = glm::vec2(1.0f);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (const RectArea* r = (*it)->get<RectArea>()) centre += r->anchoredPosition * scale;
+        scale *= glm::vec2((*it)->localScale);
+    }
+}
+
+}  // namespace
+
+Canvas* RectArea::canvas() const {
+    const Object* o = canvasObject(*this);
+    return o ? o->get<Canvas>() : nullptr;
+}
+
+glm::vec2 RectArea::screenCenter() const {
+    glm::vec2 centre, scale;
+    placeInCanvas(*this, centre, scale);
+    const Canvas* c = canvas();
+    const float factor = c ? c->scaleFactor : 1.0f;
+    const AppServices& app = object().world().service<AppServices>();
+    return glm::vec2(app.screenWidth, app.screenHeight) * 0.5f + centre * factor;
+}
+
+glm::vec2 RectArea::screenSize() const {
+    glm::vec2 centre, scale;
+    placeInCanvas(*this, centre, scale);
+    const Canvas* c = canvas();
+    return glm::abs(size * scale) * (c ? c->scaleFactor : 1.0f);
+}
+
+bool RectArea::containsScreenPoint(glm::vec2 point) const {
+    const glm::vec2 away = glm::abs(point - screenCenter());
+    const glm::vec2 half = screenSize() * 0.5f;
+    return away.x <= half.x && away.y <= half.y;
+}
 
 }  // namespace engine

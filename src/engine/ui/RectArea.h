@@ -1,12 +1,19 @@
 #pragma once
 // The rectangle of a UI element: where it sits relative to its anchor and how large it is. Its scale
 // and its order among its siblings are the object's own local scale and sibling index.
+//
+// Placement on the screen: an element's anchor is the centre of its parent's rectangle (for the
+// canvas's own object, the middle of the screen); its anchored position, in UI units, is scaled by
+// its parents' local scales below the canvas, and its size by its own as well. The canvas's scale
+// factor maps UI units to screen pixels.
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 
 namespace engine {
+
+class Canvas;
 
 class RectArea : public Component {
 public:
@@ -20,6 +27,17 @@ public:
     void setSiblingIndex(int index);
     // Shows or hides the element's object (its own active flag); bound to buttons that close a panel.
     void setShown(bool on);
+
+    // To the end of its parent's children: drawn (and hit) above its siblings.
+    void setLastSibling();
+
+    // The nearest canvas on this object or its ancestors; null when there is none.
+    Canvas* canvas() const;
+    // The centre and the size of the element on the screen, in pixels (origin at the bottom-left
+    // corner, y up); without a canvas, UI units count as pixels from the middle of the screen.
+    glm::vec2 screenCenter() const;
+    glm::vec2 screenSize() const;
+    bool containsScreenPoint(glm::vec2 point) const;
 };
 
 }  // namespace engine

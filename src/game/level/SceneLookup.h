@@ -22,4 +22,12 @@ inline engine::Object& firstChild(const engine::Object& object) {
     return *object.children().front();
 }
 
+// Child `index` of `object` in child order; an index outside its children is a scene-data error.
+inline engine::Object& childAt(const engine::Object& object, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= object.children().size())
+        throw engine::SceneDataError(object.path() + " has no child " + std::to_string(index) + " (it has " +
+                                     std::to_string(object.children().size()) + ")");
+    return *object.children()[static_cast<std::size_t>(index)];
+}
+
 }  // namespace level

@@ -1,0 +1,245 @@
+// UI pointer events: the hit test (topmost interactable element, sibling order then canvas order),
+// the drag threshold, clicks from the pointer, placement on the screen, and the touch-input kit's
+// joystick and touch button driven by a finger.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/platform/TouchButtonLook.h"
+#include "engine/platform/TouchJoystick.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerReceiver.h"
+#include "engine/ui/RectArea.h"
+#include "engine/platform/TouchInput.h"
+
+using engine::json;
+using engine::Object;
+using engine::World;
+
+namespace {
+
+std::vector<std::string>& heard() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// Writes what it hears as "tag:event" (with the movement of a drag step) and can refuse the pointer.
+class PointerProbe : public engine::Component, public engine::PointerReceiver {
+public:
+    std::string tag = "p";
+    bool interactable = true;
+    void onPointerPressed(const engine::PointerEvent&) override { heard().push_back(tag + ":pressed"); }
+    void onPointerReleased(const engine::PointerEvent&) override { heard().push_back(tag + ":released"); }
+    void onPointerClicked(const engine::PointerEvent&) override { heard().push_back(tag + ":clicked"); }
+    void onDragBegin(const engine::PointerEvent&) override { heard().push_back(tag + ":begin"); }
+    void onDragStep(const engine::PointerEvent& e) override {
+        heard().push_back(tag + ":step " + std::to_string(int(e.delta.x)) + "," + std::to_string(int(e.delta.y)));
+    }
+    void onDragEnd(const engine::PointerEvent&) override { heard().push_back(tag + ":end"); }
+    bool takesPointer() const override { return interactable; }
+};
+
+}  // namespace
+
+ENGINE_COMPONENT(PointerProbe, "PointerProbe") {
+    d.field("tag", &PointerProbe::tag);
+    d.field("interactable", &PointerProbe::interactable);
+}
+
+namespace {
+
+// Two canvases over the middle of a 1280 x 720 screen: A and B overlap on the first, C on the second.
+const char* kScreens = R"({"objects": [
+  {"name": "Events", "components": [{"type": "EventSystem", "dragThreshold": 8}]},
+  {"name": "First", "components": [{"type": "Canvas"}], "children": [
+    {"name": "A", "components": [{"type": "RectArea", "size": [200, 200]}, {"type": "PointerProbe", "tag": "A"}]},
+    {"name": "B", "components": [{"type": "RectArea", "anchoredPosition": [50, 0], "size": [200, 200]},
+                                 {"type": "PointerProbe", "tag": "B"}]}
+  ]},
+  {"name": "Second", "components": [{"type": "Canvas"}], "children": [
+    {"name": "C", "components": [{"type": "RectArea", "anchoredPosition": [100, 0], "size": [100, 100]},
+                                 {"type": "PointerProbe", "tag": "C"}]}
+  ]}
+]})";
+
+class PointerTest : public ::testing::Test {
+public:
+    PointerTest() {
+        heard().clear();
+        world.loadSceneNow(json::parse(kScreens), "Test");
+    }
+    Object* at(const std::string& path) { return world.activeScene()->findPath(path); }
+    // One press, moves and release of the mouse, delivered in one frame.
+    void gesture(glm::vec2 from, const std::vector<glm::vec2>& moves) {
+        auto& input = world.service<engine::TouchInput>();
+        input.pointerDown(engine::TouchInput::kMouse, from);
+        for (glm::vec2 m : moves) input.pointerMove(engine::TouchInput::kMouse, m);
+        input.pointerUp(engine::TouchInput::kMouse, moves.empty() ? from : moves.back());
+        world.step(1.0 / 60.0);
+    }
+    World world;
+};
+
+TEST_F(PointerTest, ThePressGoesToTheTopmostInteractableElement) {
+    struct Case {
+        const char* what;
+        std::function<void(PointerTest&)> change;
+        glm::vec2 point;
+        std::string pressed;  // empty: nobody
+    };
+    const glm::vec2 overlapAll{640 + 70, 360};  // inside A, B and C
+    const std::vector<Case> cases = {
+        {"a later canvas is above an earlier one", [](PointerTest&) {}, overlapAll, "C"},
+        {"a later sibling is above an earlier one", [](PointerTest&) {}, {640 + 20, 360}, "B"},
+        {"a hidden canvas is passed over", [](PointerTest& t) { t.at("/Second")->setOwnActive(false); }, overlapAll, "B"},
+        {"an element that is not interactable is passed over",
+         [](PointerTest& t) {
+             t.at("/Second/C")->get<PointerProbe>()->interactable = false;
+             t.at("/First/B")->get<PointerProbe>()->setEnabled(false);
+         },
+         overlapAll, "A"},
+        {"moving A to the end of its siblings brings it above B",
+         [](PointerTest& t) { t.at("/First/A")->get<engine::RectArea>()->setLastSibling(); }, {640 + 20, 360}, "A"},
+        {"outside every element", [](PointerTest&) {}, {10, 10}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.loadSceneNow(json::parse(kScreens), "Test");
+        c.change(*this);
+        heard().clear();
+        gesture(c.point, {});
+        if (c.pressed.empty())
+            EXPECT_TRUE(heard().empty());
+        else
+            EXPECT_EQ(heard(), (std::vector<std::string>{c.pressed + ":pressed", c.pressed + ":released",
+                                                         c.pressed + ":clicked"}));
+    }
+}
+
+TEST_F(PointerTest, AMoveShorterThanTheThresholdIsNoDrag) {
+    const glm::vec2 a{640 - 80, 360};  // A alone
+    struct Case {
+        int threshold;
+        std::vector<glm::vec2> moves;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {8, {{a.x + 7, a.y}}, {"A:pressed", "A:released", "A:clicked"}},
+        {8, {{a.x + 3, a.y}, {a.x + 8, a.y}, {a.x + 8, a.y + 5}},
+         {"A:pressed", "A:begin", "A:step 5,0", "A:step 0,5", "A:end", "A:released"}},
+        // Diagonal: 6 and 6 is 8.49 pixels away, a drag at 8.
+        {8, {{a.x + 6, a.y + 6}}, {"A:pressed", "A:begin", "A:step 6,6", "A:end", "A:released"}},
+        {0, {{a.x + 1, a.y}}, {"A:pressed", "A:begin", "A:step 1,0", "A:end", "A:released"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.threshold);
+        at("/Events")->get<engine::EventSystem>()->dragThreshold = c.threshold;
+        heard().clear();
+        gesture(a, c.moves);
+        EXPECT_EQ(heard(), c.expected);
+    }
+}
+
+TEST_F(PointerTest, APointerReleasedOnAButtonClicksItAndADragAwayDoesNot) {
+    Object* canvas = at("/First");
+    Object* go = world.create("Go", canvas);
+    auto* rect = go->add<engine::RectArea>();
+    rect->anchoredPosition = {0, -300};
+    rect->size = {100, 40};
+    auto* button = go->add<engine::Button>();
+    int clicks = 0;
+    button->onClick.addListener([&](const json&) { ++clicks; });
+    gesture({640, 60}, {});
+    EXPECT_EQ(clicks, 1);
+    gesture({640, 60}, {{640, 200}});  // a drag that leaves the button
+    EXPECT_EQ(clicks, 1);
+    button->interactable = false;
+    gesture({640, 60}, {});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PointerTest, AnElementSitsWhereItsParentsScalesAndTheCanvasScaleFactorPutIt) {
+    Object* canvas = at("/First");
+    canvas->get<engine::Canvas>()->scaleFactor = 2.0f;
+    Object* group = world.create("Group", canvas);
+    group->add<engine::RectArea>()->anchoredPosition = {10, 20};
+    group->localScale = glm::vec3(2.0f);
+    Object* leaf = world.create("Leaf", group);
+    auto* rect = leaf->add<engine::RectArea>();
+    rect->anchoredPosition = {100, 0};
+    rect->size = {50, 30};
+    leaf->localScale = glm::vec3(0.5f, 1.0f, 1.0f);
+    // (10 + 2 * 100) * 2 from the middle in x, 20 * 2 in y; the size scaled by 2 * (0.5, 1), then by 2.
+    EXPECT_EQ(rect->screenCenter(), glm::vec2(640 + 420, 360 + 40));
+    EXPECT_EQ(rect->screenSize(), glm::vec2(100, 120));
+    EXPECT_TRUE(rect->containsScreenPoint({640 + 420 + 50, 360 + 40 - 60}));
+    EXPECT_FALSE(rect->containsScreenPoint({640 + 420 + 51, 360 + 40}));
+}
+
+TEST_F(PointerTest, OnlyTheFirstLiveEventSystemDelivers) {
+    Object* second = world.create("MoreEvents");
+    second->add<engine::EventSystem>();
+    gesture({640 - 80, 360}, {});
+    EXPECT_EQ(heard(), (std::vector<std::string>{"A:pressed", "A:released", "A:clicked"}));
+}
+
+// The kit's joystick: the knob follows the finger in canvas units within its range and sets the
+// axes from its offset; letting go centres both.
+TEST_F(PointerTest, AFingerOnTheJoystickMovesItsKnobAndTheAxes) {
+    world.loadSceneNow(json::parse(R"({"objects": [
+      {"name": "Events", "components": [{"type": "EventSystem", "dragThreshold": 0}]},
+      {"name": "Canvas", "components": [{"type": "Canvas", "scaleFactor": 2}], "children": [
+        {"name": "Stick", "components": [{"type": "RectArea", "size": [200, 200]},
+                                         {"type": "TouchJoystick", "movementRange": 100}], "children": [
+          {"name": "Base", "components": [{"type": "RectArea", "size": [200, 200]}, {"type": "JoystickLook"}]},
+          {"name": "Knob", "components": [{"type": "RectArea", "size": [80, 80]}, {"type": "JoystickLook"}]}
+        ]}
+      ]}
+    ]})"), "Test");
+    auto& input = world.service<engine::TouchInput>();
+    input.pointerDown(0, {640, 360});
+    input.pointerMove(0, {640 + 100, 360 - 60});  // 50 and -30 canvas units
+    world.step(1.0 / 60.0);
+    EXPECT_EQ(at("/Canvas/Stick/Knob")->get<engine::RectArea>()->anchoredPosition, glm::vec2(50, -30));
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0.5f);
+    EXPECT_FLOAT_EQ(input.axis("Vertical"), -0.3f);
+    input.pointerMove(0, {640 + 1000, 360 - 60});  // far out: held at the range
+    world.step(1.0 / 60.0);
+    EXPECT_NEAR(glm::length(at("/Canvas/Stick/Knob")->get<engine::RectArea>()->anchoredPosition), 100.0f, 1e-3f);
+    input.pointerUp(0, {640 + 1000, 360 - 60});
+    world.step(1.0 / 60.0);
+    EXPECT_EQ(at("/Canvas/Stick/Knob")->get<engine::RectArea>()->anchoredPosition, glm::vec2(0, 0));
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0.0f);
+}
+
+TEST_F(PointerTest, AFingerOnATouchButtonHoldsItsVirtualButtonAndShrinksItsLook) {
+    world.loadSceneNow(json::parse(R"({"objects": [
+      {"name": "Events", "components": [{"type": "EventSystem"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Jump", "components": [{"type": "RectArea", "size": [100, 100]},
+                                        {"type": "TouchButtonLook", "buttonName": "Jump", "pressedScale": 0.5}]}
+      ]}
+    ]})"), "Test");
+    auto& input = world.service<engine::TouchInput>();
+    input.pointerDown(3, {640, 360});
+    world.step(1.0 / 60.0);
+    world.step(1.0 / 60.0);
+    EXPECT_TRUE(input.wentDown("Jump") || input.held("Jump"));
+    for (int i = 0; i < 120; ++i) world.step(1.0 / 60.0);
+    EXPECT_NEAR(at("/Canvas/Jump")->localScale.x, 0.5f, 1e-3f);
+    input.pointerUp(3, {640, 360});
+    world.step(1.0 / 60.0);
+    world.step(1.0 / 60.0);
+    EXPECT_FALSE(input.held("Jump"));
+    for (int i = 0; i < 120; ++i) world.step(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(at("/Canvas/Jump")->localScale.x, 1.0f);
+}
+
+}  // namespace

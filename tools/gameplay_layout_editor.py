@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+# The control layout editor of the "Gameplay" scene, the live joystick beside the touch zone, and
+# the UI event system with its density-scaled drag threshold. Each piece is a function over the scene
+# document, so the scene's generator can call them; run alone, it applies them to the scene file.
+#
+#   tools/gameplay_layout_editor.py [SCENE_FILE]     (default: data/scenes/Gameplay.json)
+
+import json
+import os
+import sys
+
+WHITE = [1, 1, 1, 1]
+DARK_RED = [0.35, 0.05, 0.05, 1]
+TEXT = [0.95, 0.95, 0.95, 1]
+
+
+def rect(x, y, w, h):
+    return {"type": "RectArea", "anchoredPosition": [x, y], "size": [w, h]}
+
+
+def image(color):
+    return {"type": "Image", "color": color}
+
+
+def label(text, w, h, size=30):
+    return {"name": "Label", "components": [rect(0, 0, w, h), {"type": "Text", "text": text, "fontSize": size, "color": TEXT}]}
+
+
+def call(method, argument=None, value=False):
+    b = {"target": "/LayoutEditor", "component": "UICustomization", "method": method}
+    if argument is not None:
+        b["argument"] = argument
+    if value:
+        b["value"] = True
+    return b
+
+
+def find(objects, name):
+    for o in objects:
+        if o["name"] == name:
+            return o
+    raise KeyError(name)
+
+
+def replace_root(doc, obj):
+    """Puts `obj` among the scene's roots, in place of an earlier one of the same name."""
+    roots = doc["objects"]
+    for i, o in enumerate(roots):
+        if o["name"] == obj["name"]:
+            roots[i] = obj
+            return
+    roots.append(obj)
+
+
+def event_system_object():
+    """The scene's UI event system and the component that scales its drag threshold with the density."""
+    return {"name": "EventSystem", "components": [
+        {"type": "EventSystem", "dragThreshold": 10},
+        {"type": "uiSCrollerAdjustment", "eventSystem": "/EventSystem", "referenceDPI": 100, "referencePixelDrag": 8.0,
+         "runOnAwake": True}]}
+
+
+def add_event_system(doc):
+    replace_root(doc, event_system_object())
+
+
+# The live controls the editor edits: (name under /UI/PlayerControls, default position, size, label).
+CONTROLS = [
+    ("SprintButton", (760, -200), (200, 200), "Sprint"),
+    ("JumpButton", (760, -420), (200, 200), "Jump"),
+    ("PauseButton", (860, 460), (120, 120), "II"),
+    ("Joystick", (-560, -260), (300, 300), "Move"),
+]
+
+
+def add_live_joystick(doc):
+    """The touch-input kit's joystick on the live canvas, over the touch zone's place; hidden until
+    the joystick is chosen as the movement control."""
+    controls = find(find(doc["objects"], "UI")["children"], "PlayerControls")["children"]
+    controls[:] = [c for c in controls if c["name"] != "Joystick"]
+    controls.append({"name": "Joystick", "active": False, "components": [rect(-560, -260, 300, 300)], "children": [
+        {"name": "Kit", "components": [rect(0, 0, 300, 300), {"type": "TouchJoystick", "movementRange": 100}], "children": [
+            {"name": "Base", "components": [rect(0, 0, 300, 300), {"type": "JoystickLook", "color": [1, 1, 1, 0.5]}]},
+            {"name": "Knob", "components": [rect(0, 0, 120, 120), {"type": "JoystickLook", "color": WHITE}]}]}]})
+
+
+def draggable_copy(i, name, at, size, text):
+    """A copy on the editing canvas: its highlight (child 0), its face with the drag handle and its label."""
+    w, h = size
+    return {"name": name + "Copy", "components": [rect(at[0], at[1], w, h)], "children": [
+        {"name": "Highlight", "active": False, "components": [rect(0, 0, w + 20, h + 20), image([1, 0.9, 0.2, 0.6])]},
+        {"name": "Face", "components": [rect(0, 0, w, h), image(DARK_RED),
+                                        {"type": "DragWindow", "index": i, "isLockAcnhorPosition": False}]},
+        {"name": "Label", "components": [rect(0, 0, w, h), {"type": "Image", "color": [1, 1, 1, 0]},
+                                         {"type": "Text", "text": text, "fontSize": 30, "color": TEXT}]}]}
+
+
+def choice(name, x, method, text):
+    """A mode button with its two looks: child NotChosen and child Chosen."""
+    return {"name": name, "components": [rect(x, 330, 300, 90), {"type": "Button", "onClick": [call(method)]}], "children": [
+        {"name": "NotChosen", "components": [rect(0, 0, 300, 90), image([0.2, 0.2, 0.2, 1])]},
+        {"name": "Chosen", "active": False, "components": [rect(0, 0, 300, 90), image([0.6, 0.1, 0.1, 1])]},
+        label(text, 300, 90)]}
+
+
+def button(name, x, y, method, text):
+    return {"name": name, "components": [rect(x, y, 240, 90), image(DARK_RED), {"type": "Button", "onClick": [call(method)]}],
+            "children": [label(text, 240, 90)]}
+
+
+def slider(name, y, low, high, value, method, text):
+    return {"name": name, "components": [rect(0, y, 600, 40), {"type": "Slider", "minValue": low, "maxValue": high,
+                                                               "value": value, "onValueChanged": [call(method, value=True)]}],
+            "children": [{"name": "Label", "components": [rect(-420, 0, 200, 60),
+                                                         {"type": "Text", "text": text, "fontSize": 30, "color": TEXT}]}]}
+
+
+def add_layout_editor(doc):
+    """The editor object, its editing canvas (hidden until opened) and the button that opens it in the
+    pause panel's settings."""
+    live = "/UI/PlayerControls/"
+    edit = "/LayoutEditorCanvas/"
+    replace_root(doc, {"name": "LayoutEditorCanvas", "active": False, "components": [{"type": "Canvas"}], "children": [
+        {"name": "Backdrop", "components": [rect(0, 0, 1920, 1080), image([0, 0, 0, 0.4])]},
+        slider("SizeSlider", -60, 0.5, 1.5, 1.0, "ButtonSize", "Size"),
+        slider("TransparencySlider", -140, 0.1, 1.0, 1.0, "ButtonTranparency", "Transparency"),
+        choice("JoystickChoice", -200, "Joystick", "Joystick"),
+        choice("TouchZoneChoice", 200, "Touchzone", "Touch zone"),
+        button("SaveButton", -300, 430, "SaveData", "Save"),
+        button("ResetButton", 0, 430, "ResetData", "Reset"),
+        button("ExitButton", 300, 430, "Exit", "Exit"),
+    ] + [draggable_copy(i, n, at, size, text) for i, (n, at, size, text) in enumerate(CONTROLS)]})
+    replace_root(doc, {"name": "LayoutEditor", "components": [{
+        "type": "UICustomization",
+        "uiButtons": [{"controllButton": live + n, "dragableButton": edit + n + "Copy",
+                       "vectorPosition": {"x": at[0], "y": at[1], "z": 0}} for n, at, _, _ in CONTROLS],
+        "drageableUICanvas": "/LayoutEditorCanvas",
+        "playerControllCanvas": "/UI/PlayerControls",
+        "buttonSize": edit + "SizeSlider",
+        "transparency": edit + "TransparencySlider",
+        "color": [0.35, 0.05, 0.05, 1],
+        "joytick": [edit + "JoystickChoice/NotChosen", edit + "JoystickChoice/Chosen"],
+        "touchZone": [edit + "TouchZoneChoice/NotChosen", edit + "TouchZoneChoice/Chosen"],
+        "controlJoystick": live + "Joystick",
+        "controlTouchzone": live + "MoveTouchArea",
+        "drageableJoystick": edit + "JoystickCopy"}]})
+    settings = find(find(find(doc["objects"], "UI")["children"], "PausePanel")["children"], "Settings")["children"]
+    settings[:] = [c for c in settings if c["name"] != "ControlsButton"]
+    settings.append({"name": "ControlsButton", "components": [
+        rect(300, -220, 300, 90), image(DARK_RED), {"type": "Button", "onClick": [call("CustomizeControll")]}],
+        "children": [label("Controls", 300, 90)]})
+
+
+def apply(doc):
+    add_event_system(doc)
+    add_live_joystick(doc)
+    add_layout_editor(doc)
+
+
+def compact(value):
+    return json.dumps(value, separators=(", ", ": "), ensure_ascii=False)
+
+
+def dumps(value, indent=0, prefix="", width=115):
+    """The scene files' layout: a value on one line when it fits, else one member a line."""
+    pad = " " * indent
+    one_line = compact(value)
+    if not isinstance(value, (dict, list)) or not value or len(pad) + len(prefix) + len(one_line) + 1 <= width:
+        return pad + prefix + one_line
+    if isinstance(value, dict):
+        items = [dumps(v, indent + 2, json.dumps(k, ensure_ascii=False) + ": ", width) for k, v in value.items()]
+        return pad + prefix + "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    items = [dumps(v, indent + 2, "", width) for v in value]
+    return pad + prefix + "[\n" + ",\n".join(items) + "\n" + pad + "]"
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = argv[1] if len(argv) > 1 else os.path.join(here, "..", "data", "scenes", "Gameplay.json")
+    with open(path) as f:
+        doc = json.load(f)
+    apply(doc)
+    with open(path, "w") as f:
+        f.write(dumps(doc) + "\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
