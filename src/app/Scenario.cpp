@@ -320,8 +320,9 @@ void Scenario::startApp(const std::string& scene) {
     wo.waitForLoads = true;
     world_ = std::make_unique<engine::World>(wo);
     if (timeline_) timeline_->attach(*world_);
-    // The wall clock moves with the frames, so a countdown on it repeats from run to run.
-    if (!wallClock_) wallClock_ = engine::WallClock().now();
+    // The wall clock starts at one fixed local moment and moves with the frames, so a countdown on it
+    // and the moments the store keeps repeat from run to run; `clock` moves it on.
+    if (!wallClock_) wallClock_ = engine::DateTime{2026, 1, 1, 12, 0, 0};
     world_->service<engine::WallClock>().setFixed(*wallClock_);
     try {
         world_->loadBuildList();

@@ -211,7 +211,8 @@ resume
 expect log "probe heard resume"
 clock 2
 )";
-    engine::DateTime before = engine::WallClock().now();
+    // A run's wall clock starts at one fixed moment, the same every run.
+    const engine::DateTime before{2026, 1, 1, 12, 0, 0};
     Outcome r = run(text, [&](app::Scenario& s) {
         engine::World& w = *s.world();
         engine::Object* child = w.findScene("First")->findPath("/Root/Child");
