@@ -69,11 +69,12 @@ Routine VideoPlayer::playToEnd(std::shared_ptr<const VideoClip> playing, unsigne
 void VideoPlayer::raiseLoopPoint() {
     // Handlers may add or remove handlers: the ones present at the loop point run.
     const auto present = handlers_;
-    for (const auto& [id, handler] : present) {
+    for (const auto& entry : present) {
+        const int id = entry.first;
         const bool stillThere =
-            std::any_of(handlers_.begin(), handlers_.end(), [id = id](const auto& h) { return h.first == id; });
+            std::any_of(handlers_.begin(), handlers_.end(), [id](const auto& h) { return h.first == id; });
         if (!stillThere) continue;
-        guardedCall(this, "loop point", [&] { handler(*this); });
+        guardedCall(this, "loop point", [&] { entry.second(*this); });
     }
 }
 
