@@ -21,6 +21,8 @@ import main_menu_chest  # noqa: E402  (the timed chest on the main panel)
 
 MENU = "/MenuManager"
 CANVAS = "/MainCanvas"
+DEMO = CANVAS + "/AdsDemoPanel"
+NATIVE_VIEW = DEMO + "/NativeView"
 LEVEL_COUNT = 10
 CHARACTERS = ["Boy", "Girl", "Grandpa"]  # the order of the level's character templates
 DARK = [0.02, 0.02, 0.03, 0.94]
@@ -110,6 +112,8 @@ def setting_panel():
         quality_choice("LowQuality", "Low", -300, 0),
         quality_choice("MediumQuality", "Medium", 0, 1),
         quality_choice("HighQuality", "High", 300, 2),
+        button("AdsDemoButton", "Ads demo", (0, -260), (420, 90),
+               on_click=[bind(DEMO, "RectArea", "setShown", True)]),
         menu_action("BackButton", "Back", (0, -400), "SettingPanelOff"),
     ])
 
@@ -221,6 +225,45 @@ def popups():
         exit_popup(), more_games_popup(), privacy_popup(), social_popup(), free_cash_popup()])
 
 
+# --- the ads demo panel and its native-ad view ------------------------------------------------------
+
+def native_ad_view():
+    """A native-ad view: its panel stays hidden until the view fills it from a loaded ad."""
+    views = NATIVE_VIEW + "/Panel/"
+    return ui("NativeView", (420, 0), (700, 560), components=[{
+        "type": "DisplayNativeAd", "adIcon": views + "Icon", "adChoices": views + "Choices",
+        "adHeadline": views + "Headline", "adAdvertiser": views + "Advertiser",
+        "adCallToAction": views + "Action", "NativeAdPanel": NATIVE_VIEW + "/Panel"}], children=[
+        ui("Panel", size=(700, 560), active=False, components=[image([0.92, 0.92, 0.9, 1])], children=[
+            ui("Icon", (-220, 150), (192, 192), components=[{"type": "RawImage"}]),
+            ui("Choices", (318, 248), (48, 48), components=[{"type": "RawImage"}]),
+            ui("Headline", (110, 180), (420, 70), components=[text("", 40, (0.1, 0.1, 0.1, 1))]),
+            ui("Advertiser", (110, 110), (420, 50), components=[text("", 30, (0.3, 0.3, 0.3, 1))]),
+            ui("Action", (0, -180), (420, 100), components=[image([0.1, 0.45, 0.2, 1]), text("", 40)]),
+        ]),
+    ])
+
+
+def ads_demo_panel():
+    """The ads demo panel over the settings: each button exercises one road of the ads module; the
+    native button hides the view beside them and shows it again 5 s later, filled from a fresh ad."""
+    def demo(name, label, y, method, argument=None):
+        return button(name, label, (-420, y), (520, 90), on_click=[bind(DEMO, "SampleScript", method, argument)])
+
+    return ui("AdsDemoPanel", size=(1920, 1080), active=False, components=[image(DARK), {"type": "SampleScript"}],
+              children=[
+                  ui("Title", (0, 400), (1200, 110), components=[text("Ads demo", 64)]),
+                  demo("InterstitialButton", "Interstitial", 220, "OnInterstitial"),
+                  demo("NativeButton", "Refresh native ad", 100, "OnNAtivveAd", NATIVE_VIEW),
+                  demo("RewardedButton", "Rewarded", -20, "OnRewarded"),
+                  demo("SceneSwitchButton", "Reload menu", -140, "OnSceneSwitch", "MainMenu"),
+                  demo("RateUsButton", "Rate us", -260, "OnRateUs"),
+                  native_ad_view(),
+                  button("BackButton", "Back", (0, -400), (420, 90),
+                         on_click=[bind(DEMO, "RectArea", "setShown", False)]),
+              ])
+
+
 def prank_call_popup():
     return ui("PrankCallPopup", (0, 0), (700, 900), active=False, components=[image([0.03, 0.03, 0.03, 0.98])],
               children=[
@@ -244,6 +287,7 @@ def main_canvas():
         ui("Background", size=(1920, 1080), components=[image([0, 0, 0, 0.35])]),
         main_panel(),
         setting_panel(),
+        ads_demo_panel(),
         yes_no_panel("RateUsPanel", "Rate us", "Enjoying the house? Tell others.", "RateUs", "RateUsOff",
                      "Rate", "Later"),
         yes_no_panel("ExitPanel", "Quit?", EXIT_TIPS[0], "Exit", "ExitPanelOff", message_name="Tip"),
@@ -350,9 +394,13 @@ def write_startup_prompt():
     path = os.path.join(DATA, "scenes", "Startup.json")
     with open(path, encoding="utf-8") as f:
         scene = json.load(f)
-    objects = [o for o in scene["objects"] if o.get("name") != "RateUsPrompt"]
-    objects.append(rate_us_prompt())
-    scene["objects"] = objects
+    # In place: the prompt keeps its position among the scene's objects; a new one goes last.
+    objects = scene["objects"]
+    at = next((i for i, o in enumerate(objects) if o.get("name") == "RateUsPrompt"), None)
+    if at is None:
+        objects.append(rate_us_prompt())
+    else:
+        objects[at] = rate_us_prompt()
     gameplay_layout_editor.add_event_system(scene)
     with open(path, "w", encoding="utf-8") as f:
         f.write(json.dumps(scene, indent=1, ensure_ascii=False) + "\n")
