@@ -8,8 +8,6 @@
 #include <fstream>
 #include <iterator>
 
-#include <nlohmann/json.hpp>
-
 #include "ScenarioFixture.h"
 #include "engine/core/Prefs.h"
 
@@ -203,17 +201,10 @@ until log "App open ad full screen content closed." within 8
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    EXPECT_FALSE(read(told / "analytics.jsonl").empty());
-    EXPECT_EQ(read(told / "analytics.jsonl"), read(quiet / "analytics.jsonl"));
-    // The scenario's wall clock starts at the real time of each run's first launch, so the chest's
-    // unlock moment (taken from it) may fall a second apart; every other stored value is the same.
-    auto prefs = [&](const std::filesystem::path& dir) {
-        nlohmann::json stored = nlohmann::json::parse(read(dir / "prefs.json"));
-        EXPECT_TRUE(stored["values"].contains("UnlockChestTime")) << dir;
-        stored["values"].erase("UnlockChestTime");
-        return stored;
-    };
-    EXPECT_EQ(prefs(told), prefs(quiet));
+    for (const char* file : {"analytics.jsonl", "prefs.json"}) {
+        EXPECT_FALSE(read(told / file).empty()) << file;
+        EXPECT_EQ(read(told / file), read(quiet / file)) << file;
+    }
 }
 
 // The game's own data with one sound of the start-up scene cut short: the game still starts, with one
