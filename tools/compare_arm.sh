@@ -20,6 +20,8 @@ scenarios=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Both start the wall clock at one moment: the store keeps moments of it (the menu's chest).
+clock="2026-03-14 09:26:53"
 # The Arm build reads the clips' lengths from their sidecars and says so once; that line is the one
 # difference its timeline may show.
 sidecar_note="reads no video containers"
@@ -32,7 +34,7 @@ play() {  # SIDE SCENARIO: runs one side, its timeline in NAME.out and its exit 
   local cmd=("$host")
   [ "$side" = arm ] && cmd=(qemu-aarch64-static -L /usr/aarch64-linux-gnu "$arm")
   set +e
-  "${cmd[@]}" --headless --scenario "$scn" --save-dir "$dir/save" 2>&1 | grep -v "$sidecar_note" > "$dir/out"
+  "${cmd[@]}" --headless --scenario "$scn" --save-dir "$dir/save" --clock "$clock" 2>&1 | grep -v "$sidecar_note" > "$dir/out"
   echo "${PIPESTATUS[0]}" > "$dir/status"
   set -e
 }
