@@ -54,8 +54,12 @@ for scn in "${scenarios[@]}"; do
   h="$work/host/$name" a="$work/arm/$name"
   problems=()
   cmp -s "$h/status" "$a/status" || problems+=("exit status $(cat "$h/status") on the host, $(cat "$a/status") on Arm")
-  cmp -s "$h/out" "$a/out" || problems+=("timelines differ: $(diff "$h/out" "$a/out" | head -4 | tr '\n' ' ')")
-  diff -rq "$h/save" "$a/save" > "$work/diff" || problems+=("store files differ: $(tr '\n' ' ' < "$work/diff")")
+  if ! diff "$h/out" "$a/out" > "$work/diff"; then
+    problems+=("timelines differ: $(head -4 "$work/diff" | tr '\n' ' ')")
+  fi
+  if ! diff -rq "$h/save" "$a/save" > "$work/diff"; then
+    problems+=("store files differ: $(tr '\n' ' ' < "$work/diff")")
+  fi
   for f in prefs.json analytics.jsonl; do
     [ -f "$h/save/$f" ] || problems+=("the host wrote no $f")
   done
