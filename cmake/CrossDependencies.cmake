@@ -24,7 +24,7 @@ endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(${GAME_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-# (GoogleTest names its targets GTest::gtest and GTest::gtest_main itself.)
-# GoogleTest's own code is not held to this project's warnings-as-errors.
+# Its CMake files name the targets GTest::gtest and GTest::gtest_main, as the host's package does. Its
+# own code is not held to this project's warnings-as-errors.
 target_compile_options(gtest PRIVATE -Wno-error)
 target_compile_options(gtest_main PRIVATE -Wno-error)
