@@ -4,10 +4,13 @@
 Each clip is a small, dark picture made by one of ffmpeg's own sources (no outside footage), a few
 seconds long: the main menu hides its canvas while one plays and gives it a time limit longer than
 the clip, so the clip's end is what brings the menu back. The output repeats byte for byte for the
-same ffmpeg, so the committed clips change only when this file does. Run it from anywhere:
-python3 tools/make_videos.py
+same ffmpeg, so the committed clips change only when this file does. Beside each clip it writes its
+sidecar (the clip's name with ".json" added): the length, picture size and frame rate as the game reads
+them from the container, for a build that reads no containers (the Arm cross build). Run it from anywhere:
+python3 tools/make_videos.py  (or with --sidecars: only the sidecars, from the clips as they are)
 """
 
+import json
 import os
 import shutil
 import subprocess
@@ -36,7 +39,37 @@ def main():
                "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:v", "+bitexact", out]
         subprocess.run(cmd, check=True)
         print("wrote", os.path.relpath(out, ROOT), os.path.getsize(out), "bytes")
+        write_sidecar(out)
+
+
+def ratio(text):
+    num, den = (int(part) for part in text.split("/"))
+    return num / den if den else 0.0
+
+
+def write_sidecar(clip):
+    """Writes what the game's container reader finds in `clip`: the video stream's length (its duration
+    in its time base, computed as the reader computes it, so the numbers are the same doubles), its
+    picture size and its average frame rate."""
+    ffprobe = shutil.which("ffprobe")
+    if not ffprobe:
+        sys.exit("make_videos.py: ffprobe is not installed (tools/setup.sh installs ffmpeg)")
+    probe = subprocess.run([ffprobe, "-v", "error", "-select_streams", "v:0", "-show_entries",
+                            "stream=duration_ts,time_base,avg_frame_rate,width,height", "-of", "json", clip],
+                           check=True, capture_output=True, text=True)
+    stream = json.loads(probe.stdout)["streams"][0]
+    info = {"length": int(stream["duration_ts"]) * ratio(stream["time_base"]),
+            "width": stream["width"], "height": stream["height"],
+            "frameRate": ratio(stream["avg_frame_rate"])}
+    with open(clip + ".json", "w", encoding="utf-8") as out:
+        json.dump(info, out)
+        out.write("\n")
+    print("wrote", os.path.relpath(clip + ".json", ROOT))
 
 
 if __name__ == "__main__":
-    main()
+    if sys.argv[1:] == ["--sidecars"]:
+        for name, _, _ in CLIPS:
+            write_sidecar(os.path.join(VIDEO, name))
+    else:
+        main()

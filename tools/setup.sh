@@ -6,6 +6,8 @@ set -euo pipefail
 # libavformat-dev reads the video clips' lengths; ffmpeg makes the clips (tools/make_videos.py).
 packages=(cmake g++ make python3 pkg-config nlohmann-json3-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
           clang libclang-rt-14-dev libavformat-dev ffmpeg)
+# The 64-bit Arm cross build (cmake/aarch64-linux-gnu.cmake) and the user-mode emulator its tests run under.
+packages+=(g++-aarch64-linux-gnu qemu-user-static)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -18,6 +18,30 @@ namespace app {
 
 namespace {
 
+// "YYYY-MM-DD HH:MM:SS" (as DateTime::text() writes it), a real date of years 1 to 9999; else nothing.
+std::optional<engine::DateTime> parseClock(const std::string& text) {
+    static const std::string shape = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != shape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == 'd' ? !digit : text[i] != shape[i]) return std::nullopt;
+    }
+    auto number = [&](std::size_t at, std::size_t length) { return std::stoi(text.substr(at, length)); };
+    engine::DateTime moment;
+    moment.year = number(0, 4);
+    moment.month = number(5, 2);
+    moment.day = number(8, 2);
+    moment.hour = number(11, 2);
+    moment.minute = number(14, 2);
+    moment.second = number(17, 2);
+    if (moment.year < 1 || moment.month < 1 || moment.month > 12 || moment.day < 1 || moment.day > 31 ||
+        moment.hour > 23 || moment.minute > 59 || moment.second > 59)
+        return std::nullopt;
+    // A day past its month's end (February 30) comes back from the ticks as another date.
+    if (engine::DateTime::fromTicks(moment.ticks()) != moment) return std::nullopt;
+    return moment;
+}
+
 std::optional<double> parseNumber(const std::string& text) {
     if (text.empty()) return std::nullopt;
     char* end = nullptr;
@@ -70,6 +94,9 @@ std::string usageText() {
            "  --seed N           the seed of the random numbers (default: 0)\n"
            "  --scene NAME       start at that scene instead of build index 0 (a scenario's\n"
            "                     `launch SCENE` line overrides it)\n"
+           "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
+           "                     the local wall clock's moment at the first launch, so that what the\n"
+           "                     store keeps of it repeats from run to run (default: the real time)\n"
            "  --quiet            no timeline: only a FAIL line or the final count\n"
            "  --help             print this and exit\n"
            "\n"
@@ -107,7 +134,7 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args, 
             continue;
         }
         bool takesValue = a == "--scenario" || a == "--data" || a == "--save-dir" || a == "--dt" ||
-                          a == "--seed" || a == "--scene";
+                          a == "--seed" || a == "--scene" || a == "--clock";
         if (!takesValue) {
             error = "unknown option " + a;
             return std::nullopt;
@@ -132,6 +159,12 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
             o.dt = *dt;
+        } else if (a == "--clock") {
+            o.clock = parseClock(v);
+            if (!o.clock) {
+                error = "--clock takes a local date and time \"YYYY-MM-DD HH:MM:SS\", not " + v;
+                return std::nullopt;
+            }
         } else {  // --seed
             if (v.find_first_not_of("0123456789") != std::string::npos || v.size() > 10 ||
                 std::stoull(v) > UINT32_MAX) {
@@ -199,6 +232,7 @@ int runMain(int argc, char** argv) {
     so.dt = options->dt;
     so.startScene = options->scene;
     so.quiet = options->quiet;
+    so.clock = options->clock;
     int status;
     {
         Scenario scenario(so, std::cout);

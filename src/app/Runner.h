@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/WallClock.h"
+
 namespace app {
 
 struct RunnerOptions {
@@ -19,6 +21,7 @@ struct RunnerOptions {
     std::uint32_t seed = 0;
     std::string scene;                        // empty: build index 0
     bool quiet = false;                       // --quiet: no timeline
+    std::optional<engine::DateTime> clock;    // --clock: the wall clock's start; empty: the real time
 };
 
 // Reads the arguments after the program name; nothing, with `error` set to a one-line message, when

@@ -103,6 +103,7 @@ std::string describePref(const engine::Prefs::Value& v) {
 // --- running --------------------------------------------------------------------------------------
 
 Scenario::Scenario(ScenarioOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {
+    wallClock_ = options_.clock;
     logCapture_ = std::make_unique<engine::LogCapture>();
     if (!options_.quiet) {
         timeline_ = std::make_unique<Timeline>([this](const std::string& line) { print(line); });

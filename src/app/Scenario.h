@@ -52,6 +52,8 @@ struct ScenarioOptions {
     std::string startScene;  // empty: build index 0
     // Only the FAIL or ok line (and what `dump` asks for); otherwise a readable timeline as it goes.
     bool quiet = false;
+    // The wall clock's moment at the first launch; empty: the real local time then.
+    std::optional<engine::DateTime> clock;
 };
 
 class Scenario {

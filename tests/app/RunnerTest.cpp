@@ -10,6 +10,7 @@
 
 #include "ScenarioFixture.h"
 #include "engine/core/Prefs.h"
+#include "engine/platform/WallClock.h"
 
 namespace {
 
@@ -63,6 +64,13 @@ const UsageCase kUsageCases[] = {
     {"ZeroDt", {"--headless", "--dt", "0"}, "--dt takes a frame time in seconds"},
     {"BadSeed", {"--headless", "--seed", "-4"}, "--seed takes a whole number"},
     {"HugeSeed", {"--headless", "--seed", "99999999999"}, "--seed takes a whole number"},
+    {"ClockNoDate", {"--headless", "--clock", "noon"}, "--clock takes a local date and time"},
+    {"ClockNoTime", {"--headless", "--clock", "2026-01-05"}, "--clock takes a local date and time"},
+    {"ClockBadMonth", {"--headless", "--clock", "2026-13-01 10:00:00"}, "--clock takes a local date and time"},
+    {"ClockPastMonthEnd", {"--headless", "--clock", "2025-02-29 10:00:00"}, "--clock takes a local date and time"},
+    {"ClockBadHour", {"--headless", "--clock", "2026-01-05 24:00:00"}, "--clock takes a local date and time"},
+    {"ClockYearZero", {"--headless", "--clock", "0000-01-05 10:00:00"}, "--clock takes a local date and time"},
+    {"ClockSigned", {"--headless", "--clock", "2026-01-05 10:00:+1"}, "--clock takes a local date and time"},
     {"MissingScenario", {"--headless", "--data", "DATA", "--scenario", "/nonexistent/x.scn"}, "the scenario file /nonexistent/x.scn does not exist"},
     {"MissingDemo", {"--headless", "--data", "DATA"}, "demo.scn does not exist"},
     {"MissingData", {"--headless", "--data", "/nonexistent/data"}, "the data folder /nonexistent/data does not exist"},
@@ -75,7 +83,7 @@ TEST(RunnerTest, HelpListsEveryOptionAndScenarioWord) {
     Exit r = runMain({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* option : {"--headless", "--scenario FILE", "--data PATH", "--save-dir DIR", "--dt SECONDS",
-                               "--seed N", "--scene NAME", "--quiet", "--help"})
+                               "--seed N", "--scene NAME", "--clock \"YYYY-MM-DD HH:MM:SS\"", "--quiet", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     for (const char* word :
          {"\n  set-pref int|float|string KEY VALUE\n", "\n  delete-pref KEY\n",
@@ -150,6 +158,7 @@ TEST(RunnerTest, SaveDirKeepsTheStoreBetweenRuns) {
 
 // A first launch on the game's own data answered yes, then a second launch with the app-open ad: the
 // timeline tells each step in order; the same run with --quiet prints only its result and ends the same.
+// Both start the wall clock at the same moment: the menu's chest stores a moment of it.
 TEST(RunnerTest, TheTimelineOfTwoLaunchesAndTheSameRunQuiet) {
     GameFolder folder;
     auto scn = folder.write("launches.scn", R"(launch
@@ -161,7 +170,8 @@ restart
 until log "App open ad full screen content closed." within 8
 )");
     const auto told = folder.root() / "told", quiet = folder.root() / "quiet";
-    Exit r = runMain({"--headless", "--scenario", scn.string(), "--save-dir", told.string()});
+    const std::string clock = "2026-03-14 09:26:53";
+    Exit r = runMain({"--headless", "--scenario", scn.string(), "--save-dir", told.string(), "--clock", clock});
     ASSERT_EQ(r.status, 0) << r.out;
     const std::vector<std::string> lines = {
         "          >       launch\n",
@@ -194,7 +204,8 @@ until log "App open ad full screen content closed." within 8
     // The consent popup went with the start-up scene.
     EXPECT_EQ(r.out.find("hides   Startup:/Canvas/ConsentPopup"), std::string::npos) << r.out;
 
-    Exit q = runMain({"--headless", "--quiet", "--scenario", scn.string(), "--save-dir", quiet.string()});
+    Exit q = runMain(
+        {"--headless", "--quiet", "--scenario", scn.string(), "--save-dir", quiet.string(), "--clock", clock});
     EXPECT_EQ(q.status, 0);
     EXPECT_EQ(q.out, "ok: 2 expects\n");
     auto read = [](const std::filesystem::path& file) {
@@ -205,6 +216,12 @@ until log "App open ad full screen content closed." within 8
         EXPECT_FALSE(read(told / file).empty()) << file;
         EXPECT_EQ(read(told / file), read(quiet / file)) << file;
     }
+    // The chest's moment lies ahead of the given start, not of the real time.
+    const engine::DateTime start{2026, 3, 14, 9, 26, 53};
+    const engine::DateTime unlock =
+        engine::DateTime::fromStoredForm(std::stoll(engine::Prefs::inFolder(told)->readString("UnlockChestTime")));
+    EXPECT_GT(unlock, start) << unlock.text();
+    EXPECT_LT(unlock, start.plusSeconds(2 * 24 * 3600.0)) << unlock.text();
 }
 
 // The game's own data with one sound of the start-up scene cut short: the game still starts, with one

@@ -40,6 +40,7 @@ protected:
     VideoTest() {
         // A real clip of 6 s, as the game ships it.
         fs::copy_file(kGameVideo / "prank_call_1.mp4", root / "video/six.mp4");
+        fs::copy_file(kGameVideo / "prank_call_1.mp4.json", root / "video/six.mp4.json");
         std::ofstream(root / "video/text.mp4") << "this is no video";
         std::ofstream(root / "video/empty.mp4");
     }
@@ -88,6 +89,58 @@ TEST(VideoClipTest, TheGamesClipsTellTheirLengthAndSizeFromTheirContainers) {
         EXPECT_EQ(clip->height, 90);
         EXPECT_NEAR(clip->frameRate, 12.0, 1e-6);
     }
+}
+
+#if GAME_VIDEO_PROBE
+// The sidecars that stand for the containers in a build without the container reader hold the very
+// numbers the reader finds.
+TEST(VideoClipTest, TheGamesSidecarsHoldWhatTheContainersTell) {
+    for (const char* file : {"prank_call_1.mp4", "prank_call_2.mp4", "prank_call_3.mp4"}) {
+        SCOPED_TRACE(file);
+        const std::string path = (kGameVideo / file).string();
+        auto probed = VideoClip::read(file, path);
+        auto sidecar = VideoClip::readSidecar(file, path);
+        EXPECT_EQ(sidecar->length, probed->length);
+        EXPECT_EQ(sidecar->width, probed->width);
+        EXPECT_EQ(sidecar->height, probed->height);
+        EXPECT_EQ(sidecar->frameRate, probed->frameRate);
+    }
+}
+#endif
+
+TEST_F(VideoTest, ASidecarThatIsMissingBrokenOrTellsNoLengthIsRefusedByName) {
+    const char* sidecars[] = {
+        nullptr,  // none at all
+        "not json",
+        "[6.0]",
+        R"({"width": 160, "height": 90, "frameRate": 12})",
+        R"({"length": "6", "width": 160, "height": 90, "frameRate": 12})",
+        R"({"length": 0, "width": 160, "height": 90, "frameRate": 12})",
+        R"({"length": -6, "width": 160, "height": 90, "frameRate": 12})",
+        R"({"length": 6, "width": -1, "height": 90, "frameRate": 12})",
+        R"({"length": 6, "width": 160.5, "height": 90, "frameRate": 12})",
+        R"({"length": 6, "width": 160, "height": 99999999999, "frameRate": 12})",
+        R"({"length": 6, "width": 160, "height": 90, "frameRate": -12})",
+    };
+    for (const char* text : sidecars) {
+        SCOPED_TRACE(text ? text : "(none)");
+        const fs::path clip = root / "video/side.mp4";
+        fs::remove(clip.string() + ".json");
+        if (text) std::ofstream(clip.string() + ".json") << text;
+        try {
+            VideoClip::readSidecar("video/side.mp4", clip.string());
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("side.mp4.json"), std::string::npos) << e.what();
+        }
+    }
+    std::ofstream(root / "video/side.mp4.json") << R"({"length": 6.5, "width": 160, "height": 90, "frameRate": 12})";
+    auto clip = VideoClip::readSidecar("video/side.mp4", (root / "video/side.mp4").string());
+    EXPECT_EQ(clip->path, "video/side.mp4");
+    EXPECT_EQ(clip->length, 6.5);
+    EXPECT_EQ(clip->width, 160);
+    EXPECT_EQ(clip->height, 90);
+    EXPECT_EQ(clip->frameRate, 12.0);
 }
 
 // The reader refuses what is no video; in a scene the clip is an empty one with one error line naming

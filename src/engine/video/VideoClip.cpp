@@ -1,19 +1,25 @@
-// Reads a video clip's length and picture size from its container with libavformat.
+// Reads a video clip's length and picture size from its container with libavformat, or from the
+// sidecar beside it in a build without libavformat.
 
 #include "engine/video/VideoClip.h"
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
 
+#if GAME_VIDEO_PROBE
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
 }
+#endif
 
 #include "engine/core/AssetStandIn.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -23,13 +29,50 @@ namespace {
     throw std::runtime_error(file + ": " + why);
 }
 
+#if GAME_VIDEO_PROBE
 struct CloseInput {
     void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
 };
+#endif
 
 }  // namespace
 
+std::shared_ptr<const VideoClip> VideoClip::readSidecar(const std::string& path, const std::string& file) {
+    const std::string sidecar = file + ".json";
+    std::ifstream in(sidecar, std::ios::binary);
+    if (!in) refuse(sidecar, "no sidecar telling the video clip's length");
+    const json info = json::parse(in, nullptr, false);
+    if (info.is_discarded() || !info.is_object()) refuse(sidecar, "a sidecar that is not a JSON object");
+    auto number = [&](const char* key) {
+        const auto it = info.find(key);
+        if (it == info.end() || !it->is_number()) refuse(sidecar, std::string("a sidecar without a number \"") + key + "\"");
+        return it->get<double>();
+    };
+    auto whole = [&](const char* key) {
+        const auto it = info.find(key);
+        if (it == info.end() || !it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1 << 16)
+            refuse(sidecar, std::string("a sidecar without a picture size \"") + key + "\" from 0 to 65536");
+        return it->get<int>();
+    };
+    auto clip = std::make_shared<VideoClip>();
+    clip->path = path;
+    clip->length = number("length");
+    if (!(clip->length > 0.0) || !std::isfinite(clip->length)) refuse(sidecar, "a sidecar whose length is not above 0");
+    clip->width = whole("width");
+    clip->height = whole("height");
+    clip->frameRate = number("frameRate");
+    if (!(clip->frameRate >= 0.0) || !std::isfinite(clip->frameRate)) refuse(sidecar, "a sidecar whose frame rate is below 0");
+    return clip;
+}
+
 std::shared_ptr<const VideoClip> VideoClip::read(const std::string& path, const std::string& file) {
+#if !GAME_VIDEO_PROBE
+    static std::once_flag told;
+    std::call_once(told, [] {
+        log::warning("this build reads no video containers: each clip's length comes from the .json sidecar beside it");
+    });
+    return readSidecar(path, file);
+#else
     // The library's own messages would go to stderr; a file it cannot read is reported by the refusal.
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
@@ -62,6 +105,7 @@ std::shared_ptr<const VideoClip> VideoClip::read(const std::string& path, const 
     clip->height = stream.codecpar->height;
     if (stream.avg_frame_rate.den != 0) clip->frameRate = av_q2d(stream.avg_frame_rate);
     return clip;
+#endif
 }
 
 std::shared_ptr<const VideoClip> VideoClip::load(const std::string& path, const std::string& file) {

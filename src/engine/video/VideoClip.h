@@ -1,6 +1,7 @@
 #pragma once
 // A video clip asset: a video file under data/video whose length and picture size are read from the
-// file's container, loaded once per path.
+// file's container, loaded once per path. A build without the container reader (GAME_VIDEO_PROBE off)
+// reads them from the clip's sidecar, the file's name with ".json" added.
 
 #include <memory>
 #include <string>
@@ -16,9 +17,14 @@ public:
     int height = 0;
     double frameRate = 0.0;
 
-    // Reads the container of `file` (no frame is decoded). Throws std::runtime_error naming `file`
-    // when it is missing, not a video, or tells no length.
+    // Reads the container of `file` (no frame is decoded), or its sidecar in a build without the
+    // container reader. Throws std::runtime_error naming the file when it is missing, not a video (not
+    // a sidecar), or tells no length.
     static std::shared_ptr<const VideoClip> read(const std::string& path, const std::string& file);
+    // Reads the sidecar of `file`: {"length": seconds, "width": pixels, "height": pixels,
+    // "frameRate": frames a second}. Throws std::runtime_error naming the sidecar when it is missing,
+    // not JSON, or lacks a field, or when the length is not above 0.
+    static std::shared_ptr<const VideoClip> readSidecar(const std::string& path, const std::string& file);
     // The asset loader: read(), or one error line and an empty clip of length 0 in its place.
     static std::shared_ptr<const VideoClip> load(const std::string& path, const std::string& file);
 };
