@@ -73,7 +73,7 @@ void VideoPlayer::raiseLoopPoint() {
         const bool stillThere =
             std::any_of(handlers_.begin(), handlers_.end(), [id = id](const auto& h) { return h.first == id; });
         if (!stillThere) continue;
-        guardedCall(this, "loop point", [&] { handler(*this); });
+        guardedCall(this, "loop point", [&, &run = handler] { run(*this); });
     }
 }
 
