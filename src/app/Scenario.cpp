@@ -15,6 +15,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneBuilder.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/core/World.h"
@@ -79,13 +80,7 @@ public:
     }
 
     std::shared_ptr<const void> loadAsset(std::type_index type, const std::string& path, AssetLoader load) override {
-        if (path.empty() || path.find("..") != std::string::npos || path[0] == '/')
-            throw engine::FieldError("the asset path \"" + path + "\" must name a file under data/");
-        try {
-            return world_.asset(type, path, load);
-        } catch (const std::exception& e) {
-            throw engine::FieldError("the asset \"" + path + "\" could not be loaded: " + e.what());
-        }
+        return engine::loadDataAsset(world_, type, path, load);
     }
 
 private:
@@ -336,9 +331,19 @@ void Scenario::startApp(const std::string& scene) {
         fail("the build list names no scenes");
     }
     std::string target = scene.empty() ? world_->buildList()[0].name : scene;
-    if (!world_->loadScene(target)) {
+    if (world_->buildIndexOf(target) < 0) {
         world_.reset();
         fail("no scene " + quote(target) + " in the build list");
+    }
+    if (!world_->loadScene(target)) {
+        // Listed, but its file could not be read: the error line says what is wrong with which file.
+        std::string why = "see the log";
+        for (const engine::LogLine& line : engine::log::lines())
+            if (line.level == engine::LogLevel::Error) why = line.text;
+        const std::string prefix = "Scene '" + target + "' was not loaded: ";
+        if (why.rfind(prefix, 0) == 0) why.erase(0, prefix.size());
+        world_.reset();
+        fail("the scene " + quote(target) + " could not be loaded: " + why);
     }
     step();
     if (world_->activeSceneName() != target || !world_->findScene(target))

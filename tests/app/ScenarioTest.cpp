@@ -343,6 +343,22 @@ TEST_F(ScenarioTest, QuitDuringFramesStopsAtThatFrame) {
     EXPECT_NE(r.output.find("the app quit at line 3"), std::string::npos) << r.output;
 }
 
+// A scene that is listed but cannot be read is reported as that, with its file and what is wrong,
+// not as a scene missing from the build list.
+TEST_F(ScenarioTest, ALaunchOfAListedSceneThatCannotBeReadSaysWhatIsWrongWithWhichFile) {
+    const std::string file = (folder.data() / "scenes/Second.json").string();
+    std::filesystem::remove(file);
+    Outcome missing = run("launch Second\n");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.lastLine(), "FAIL 1: launch Second: the scene \"Second\" could not be loaded: " + file + ": no such file")
+        << missing.output;
+    std::filesystem::create_directory(file);
+    Outcome folderFile = run("launch Second\n");
+    EXPECT_EQ(folderFile.lastLine(),
+              "FAIL 1: launch Second: the scene \"Second\" could not be loaded: " + file + ": a folder, not a file")
+        << folderFile.output;
+}
+
 struct FailCase {
     const char* name;
     const char* text;

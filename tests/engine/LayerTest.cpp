@@ -129,6 +129,7 @@ TEST_F(LayerTest, ABadFileIsRefusedNamingTheFileAndTheFaultAndChangesNothing) {
         {R"({"layerNames": {"32": "Beyond"}})", "\"32\" is not a layer number"},
         {R"({"layerNames": {"3": 7}})", "layerNames[\"3\"]: expected a name"},
         {R"({"ignore": [[0, 40]]})", "ignore[0]: layer 40 is not within 0..31"},
+        {R"({"ignore": [[0, 18446744073709551615]]})", "ignore[0]: layer 18446744073709551615 is not within 0..31"},
         {R"({"ignore": [[0, 1], [0, 1, 2]]})", "ignore[1]: expected a pair"},
         {R"({"ignore": [["Default", 1]]})", "ignore[0]: no layer is named \"Default\""},
         {R"({"ignore": [[0.5, 1]]})", "ignore[0]: expected a layer number or name"},
@@ -150,6 +151,21 @@ TEST_F(LayerTest, ABadFileIsRefusedNamingTheFileAndTheFaultAndChangesNothing) {
         EXPECT_FALSE(w.service<engine::Physics>().layersCollide(4, 5)) << "the table stays as it was";
         EXPECT_TRUE(w.service<engine::Physics>().layersCollide(0, 30));
     }
+    // A folder where the table's file should be is named as such.
+    fs::remove(root / "physics.json");
+    fs::create_directory(root / "physics.json");
+    {
+        World w(engine::WorldOptions{root, nullptr, true});
+        try {
+            w.service<engine::Physics>().loadLayerTable(root / "physics.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::SceneFileError& e) {
+            EXPECT_NE(std::string(e.what()).find((root / "physics.json").string() + ": a folder, not a file"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    fs::remove(root / "physics.json");
     // The world's start refuses it the same way.
     table(R"({"ignore": [[0, 99]]})");
     World w(engine::WorldOptions{root, nullptr, true});

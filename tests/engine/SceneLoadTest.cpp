@@ -12,6 +12,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/World.h"
+#include "engine/platform/AppServices.h"
 
 namespace fs = std::filesystem;
 using engine::World;
@@ -197,6 +198,82 @@ TEST_F(SceneLoadTest, TheStoreIsSavedOnASceneChange) {
     EXPECT_EQ(reread->readInt("kept"), 5);
 }
 
+// A listed scene whose file is missing or is a folder: one error line that names the file once and
+// says what is wrong with it, whether loaded at once or in the background.
+TEST_F(SceneLoadTest, AMissingOrFolderSceneFileIsNamedOnceWithWhatIsWrong) {
+    data.write("build.json", R"({"scenes": [{"name": "Start", "file": "scenes/Start.json"},
+                                            {"name": "Missing", "file": "scenes/Missing.json"},
+                                            {"name": "Folder", "file": "scenes"}]})");
+    world->loadBuildList();
+    world->loadScene("Start");
+    frames(1);
+    struct Case {
+        const char* scene;
+        std::string file;
+        const char* fault;
+    };
+    const Case cases[] = {{"Missing", (data.path() / "scenes/Missing.json").string(), "no such file"},
+                          {"Folder", (data.path() / "scenes").string(), "a folder, not a file"}};
+    for (const Case& c : cases) {
+        for (bool background : {false, true}) {
+            SCOPED_TRACE(std::string(c.scene) + (background ? " in the background" : " at once"));
+            engine::log::clearLines();
+            if (background)
+                ASSERT_NE(world->loadSceneInBackground(c.scene), nullptr);
+            else
+                EXPECT_FALSE(world->loadScene(c.scene));
+            frames(2);
+            EXPECT_EQ(world->activeSceneName(), "Start");
+            ASSERT_EQ(log.count(engine::LogLevel::Error), 1);
+            const std::string text = log.lines().back().text;
+            EXPECT_NE(text.find(c.scene), std::string::npos) << text;
+            EXPECT_NE(text.find(c.file + ": " + c.fault), std::string::npos) << text;
+            EXPECT_EQ(text.find(c.file), text.rfind(c.file)) << "the file is named once: " << text;
+            EXPECT_EQ(text.find("build list"), std::string::npos) << text;
+            EXPECT_EQ(text.find("JSON"), std::string::npos) << text;
+        }
+    }
+}
+
+// A build document with a value of the wrong kind is refused naming the file and the field, and the
+// app's settings stay as they were.
+TEST(BuildList, AValueOfTheWrongKindIsRefusedNamingTheFileAndField) {
+    struct Case {
+        const char* app;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"({"quality": ["Low", 2, "High"]})", "app.quality[1]: expected a name"},
+        {R"({"quality": ["Low", ""]})", "app.quality[1]: expected a name"},
+        {R"({"quality": []})", "app.quality: expected a list of quality names"},
+        {R"({"quality": "High"})", "app.quality: expected a list of quality names"},
+        {R"({"identifier": 7})", "app.identifier: expected a string"},
+        {R"({"screenDpi": "high"})", "app.screenDpi: expected a density"},
+        {R"(["quality"])", "app: expected an object"},
+    };
+    engine::LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.app);
+        DataDir data;
+        data.write("scenes/Start.json", sceneWith("start"));
+        data.write("build.json", std::string(R"({"scenes": [{"name": "Start", "file": "scenes/Start.json"}], "app": )") +
+                                     c.app + "}");
+        World world(engine::WorldOptions{data.path(), nullptr, true});
+        auto& app = world.service<engine::AppServices>();
+        const std::vector<std::string> names = app.qualityNames;
+        const std::string identifier = app.identifier;
+        try {
+            world.loadBuildList();
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::SceneFileError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find((data.path() / "build.json").string() + ": " + c.field), std::string::npos) << what;
+        }
+        EXPECT_EQ(app.qualityNames, names);
+        EXPECT_EQ(app.identifier, identifier);
+    }
+}
+
 // Each kind of bad data is refused whole, with the file, the object path and the field named.
 struct BadData {
     const char* what;
@@ -212,17 +289,22 @@ TEST_P(SceneRefusalTest, NamesFileObjectPathAndField) {
     const BadData& bad = GetParam();
     data.scenes({{"Start", sceneWith("start")}, {"Bad", bad.scene}});
     data.write("templates/Broken.json", R"({"object": {"name": "B", "components": [{"type": "Nope"}]}})");
+    data.write("templates/Loop.json",
+               R"({"object": {"name": "L", "components": [{"type": "Recorder", "other": {"template": "templates/Loop.json"}}]}})");
     World world(engine::WorldOptions{data.path(), nullptr, true});
     world.loadBuildList();
     world.loadScene("Start");
     world.step(kDt);
     journal().clear();
+    const std::size_t objects = world.objectCount();
     bool asked = world.loadScene("Bad");
     world.step(kDt);
     world.step(kDt);
-    // Nothing of the bad scene was built, the old one stays, and the frames go on.
+    // Nothing of the bad scene was built, nothing half-built is left, the old one stays, and the
+    // frames go on.
     EXPECT_EQ(world.activeSceneName(), "Start");
     EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(world.objectCount(), objects) << bad.what;
     std::string all;
     for (const auto& line : log.lines()) all += line.text + "\n";
     if (asked) {
@@ -268,6 +350,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {"target": "/A", "component": "Button", "method": "click"},
                    {"target": 5, "component": "Button", "method": "click"}]}]}]})",
                 {"/A", "Button.onClick", "[1]", "found 5"}},
+        BadData{"template path that is a folder",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": {"template": "templates"}}]}]})",
+                {"/A", "Recorder.other", "templates", "a folder, not a file"}},
+        BadData{"template file that is missing",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": {"template": "templates/Gone.json"}}]}]})",
+                {"/A", "Recorder.other", "Gone.json: no such file"}},
+        BadData{"template path that leaves the data folder",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": {"template": "../Bad.json"}}]}]})",
+                {"/A", "Recorder.other", "\"../Bad.json\" must name a file under data/"}},
+        BadData{"template that refers to itself",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": {"template": "templates/Loop.json"}}]}]})",
+                {"/A", "Recorder.other", "Loop.json", "refers to itself"}},
         BadData{"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", {"/A", "layer"}},
         // Each of these would read as a layer within 0..31 once cut to 32 bits.
         BadData{"layer past 32 bits", R"({"objects": [{"name": "A", "layer": 4294967297}]})", {"/A", "layer", "4294967297"}},
@@ -298,6 +392,37 @@ TEST(SceneTemplates, ATemplateLoadsOnceAndItsCopiesAreLive) {
     EXPECT_EQ(std::count(journal().begin(), journal().end(), "enemy:create"), 1);
     EXPECT_EQ(copy->get<Recorder>()->other.get(), copy->child("Eye"));
     EXPECT_EQ(world.loadTemplate("templates/Enemy.json"), templ);
+}
+
+// A template is a file under data/ as an asset is: an absolute path or one through ".." is refused
+// even when it names a good template elsewhere.
+TEST(SceneTemplates, PathsThatLeaveTheDataFolderAreRefused) {
+    engine::LogCapture log;
+    DataDir data, outside;
+    outside.write("templates/Spy.json", R"({"object": {"name": "Spy", "components": [{"type": "Recorder", "tag": "spy"}]}})");
+    const std::string away = outside.path().filename().string();
+    const std::string paths[] = {(outside.path() / "templates/Spy.json").string(), "../" + away + "/templates/Spy.json",
+                                 "templates/../../" + away + "/templates/Spy.json"};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        data.scenes({{"Start", sceneWith("start")},
+                     {"Bad", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": {"template": ")" +
+                                 path + R"("}}]}]})"}});
+        World world(engine::WorldOptions{data.path(), nullptr, true});
+        world.loadBuildList();
+        try {
+            world.loadTemplate(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::SceneFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("must name a file under data/"), std::string::npos) << e.what();
+        }
+        world.loadScene("Start");
+        world.step(kDt);
+        world.loadScene("Bad");
+        world.step(kDt);
+        EXPECT_EQ(world.activeSceneName(), "Start");
+        EXPECT_TRUE(log.contains("must name a file under data/"));
+    }
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 
 #include "engine/core/SceneBuilder.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <cstring>
 #include <memory_resource>
 #include <string_view>
 #include <unordered_map>
@@ -34,14 +36,56 @@ bool is(const std::string& key, const char (&literal)[N]) {
 
 }  // namespace
 
-std::string readTextFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) throw SceneFileError(file + ": cannot be read");
-    auto size = static_cast<std::size_t>(in.tellg());
-    in.seekg(0);
-    std::string text(size, '\0');
-    if (!in.read(text.data(), static_cast<std::streamsize>(size))) throw SceneFileError(file + ": cannot be read");
+std::string readTextFile(const std::string& file, const std::function<void(float)>& progress) {
+    // Asked first: a folder opens as a stream on some systems and then reads as nonsense.
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found) throw SceneFileError(file + ": no such file");
+    if (status.type() == std::filesystem::file_type::directory) throw SceneFileError(file + ": a folder, not a file");
+    std::ifstream in(file, std::ios::binary);
+    if (error || !in) throw SceneFileError(file + ": cannot be read");
+    // Read in pieces to its end, so that progress can be seen while a large file comes in; the size
+    // told beforehand only guides the progress.
+    const auto told = std::filesystem::file_size(file, error);
+    const double expected = error ? 0.0 : static_cast<double>(told);
+    std::string text;
+    char piece[1 << 16];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+        if (progress && expected > 0.0) progress(static_cast<float>(std::min(1.0, static_cast<double>(text.size()) / expected)));
+    }
+    if (in.bad()) throw SceneFileError(file + ": cannot be read");
     return text;
+}
+
+nlohmann::json readJsonFile(const std::string& file, const std::function<void(float)>& progress) {
+    std::string text = readTextFile(file, progress);
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        throw SceneFileError(file + ": not valid JSON: " + e.what());
+    }
+}
+
+bool isLayerNumber(const nlohmann::json& value) {
+    // Compared as the number the data holds: read as an int first, 4294967297 would be 1.
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= 31;
+    return value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 31;
+}
+
+bool isDataPath(const std::string& path) {
+    return !path.empty() && path[0] != '/' && path.find("..") == std::string::npos &&
+           !std::filesystem::path(path).has_root_path();
+}
+
+std::shared_ptr<const void> loadDataAsset(World& world, std::type_index type, const std::string& path,
+                                          std::shared_ptr<const void> (*load)(const std::string&, const std::string&)) {
+    if (!isDataPath(path)) throw FieldError("the asset path \"" + path + "\" must name a file under data/");
+    try {
+        return world.asset(type, path, load);
+    } catch (const std::exception& e) {
+        throw FieldError("the asset \"" + path + "\" could not be loaded: " + e.what());
+    }
 }
 
 struct SceneBuilder::Pending {
@@ -77,13 +121,7 @@ public:
     }
 
     std::shared_ptr<const void> loadAsset(std::type_index type, const std::string& path, AssetLoader load) override {
-        if (path.empty() || path.find("..") != std::string::npos || path[0] == '/')
-            throw FieldError("the asset path \"" + path + "\" must name a file under data/");
-        try {
-            return world_.asset(type, path, load);
-        } catch (const std::exception& e) {
-            throw FieldError("the asset \"" + path + "\" could not be loaded: " + e.what());
-        }
+        return loadDataAsset(world_, type, path, load);
     }
 
 private:
@@ -148,7 +186,9 @@ std::vector<Object*> SceneBuilder::build(const nlohmann::json& objects, const st
             }
             try {
                 field->type->read(field->address(p.component), it.value(), context);
-            } catch (const FieldError& e) {
+            } catch (const std::exception& e) {
+                // A field error, or whatever else a type's reader let through (a JSON library
+                // error), is reported with the file, the object and the field.
                 if (firstPass) return false;
                 fail(p.objectPath, info.name + "." + key + ": " + e.what());
             }
@@ -205,12 +245,8 @@ std::vector<Object*> SceneBuilder::build(const nlohmann::json& objects, const st
                 o->tag = tag->get<std::string>();
             }
             if (layer) {
-                // Compared as the number the data holds: read as an int first, 4294967297 would be 1.
                 const auto& l = *layer;
-                const bool inRange = l.is_number_unsigned()  ? l.get<std::uint64_t>() <= 31
-                                     : l.is_number_integer() ? l.get<std::int64_t>() >= 0 && l.get<std::int64_t>() <= 31
-                                                             : false;
-                if (!inRange) throw FieldError("layer: expected an integer 0..31, found " + l.dump());
+                if (!isLayerNumber(l)) throw FieldError("layer: expected an integer 0..31, found " + l.dump());
                 o->layer = static_cast<int>(l.get<std::int64_t>());
             }
             if (active) {
@@ -265,11 +301,19 @@ std::vector<Object*> SceneBuilder::build(const nlohmann::json& objects, const st
         return o;
     };
 
-    for (std::size_t i = 0; i < objects.size(); ++i) make(objects[i], nullptr, "", where, i);
+    try {
+        for (std::size_t i = 0; i < objects.size(); ++i) make(objects[i], nullptr, "", where, i);
 
-    // What the first pass left: components with a reference to an object made later in the file (or
-    // a fault, which this pass reports). Reads replace whole fields, so reading again is safe.
-    for (const Pending& p : pending) readFields(p, false);
+        // What the first pass left: components with a reference to an object made later in the file
+        // (or a fault, which this pass reports). Reads replace whole fields, so reading again is safe.
+        for (const Pending& p : pending) readFields(p, false);
+    } catch (const SceneFileError&) {
+        throw;  // reported, and the trees are gone already
+    } catch (const std::exception& e) {
+        // Anything else (a component's constructor, memory) still leaves nothing half-built behind.
+        for (Object* r : roots) world_.discardDetached(r);
+        throw SceneFileError(file_ + ": " + where + ": " + e.what());
+    }
     return roots;
 }
 

@@ -2,8 +2,11 @@
 // Builds object trees from scene and template documents, refusing bad data with the file, the object
 // path and the field.
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -18,8 +21,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The whole text of a data file; SceneFileError when it cannot be read.
-std::string readTextFile(const std::string& file);
+// The whole text of a data file; SceneFileError naming the file and what is wrong (missing, a
+// folder, unreadable). `progress` (when given) hears the share read so far, 0..1, as it comes in.
+std::string readTextFile(const std::string& file, const std::function<void(float)>& progress = {});
+// A data file read and parsed as JSON; SceneFileError naming the file for either fault.
+nlohmann::json readJsonFile(const std::string& file, const std::function<void(float)>& progress = {});
+
+// Whether a data value is a layer number: an integer 0..31 as written, whatever its width.
+bool isLayerNumber(const nlohmann::json& value);
+
+// Whether data names a file under data/ with `path`: relative, and with no ".." that could climb out.
+// Asset and template paths are both checked with it.
+bool isDataPath(const std::string& path);
+// The asset at `path` under data/, through the world's cache; FieldError when the path is not a data
+// path or the file cannot be loaded.
+std::shared_ptr<const void> loadDataAsset(World& world, std::type_index type, const std::string& path,
+                                          std::shared_ptr<const void> (*load)(const std::string&, const std::string&));
 
 // A scene document: {"objects": [OBJECT, ...]}; a template document: {"object": OBJECT}.
 // OBJECT: {"name", "tag"?, "layer"?, "active"?, "position"?, "rotation"? (Euler degrees), "scale"?,

@@ -4,7 +4,6 @@
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -33,12 +32,7 @@ void SceneLoader::clear() {
 
 std::shared_ptr<const nlohmann::json> SceneLoader::readBuildList() {
     std::string file = (dataDir_ / "build.json").string();
-    auto document = std::make_shared<nlohmann::json>();
-    try {
-        *document = nlohmann::json::parse(readTextFile(file));
-    } catch (const nlohmann::json::exception& e) {
-        throw SceneFileError(file + ": not valid JSON: " + e.what());
-    }
+    auto document = std::make_shared<nlohmann::json>(readJsonFile(file));
     if (!document->is_object() || !document->contains("scenes") || !(*document)["scenes"].is_array())
         throw SceneFileError(file + ": expected {\"scenes\": [...]}");
     std::vector<BuildEntry> list;
@@ -93,10 +87,14 @@ bool SceneLoader::loadScene(int buildIndex) {
     if (!op) return false;
     if (!op->document_) {
         try {
-            op->document_ = std::make_shared<const nlohmann::json>(nlohmann::json::parse(readTextFile(op->file_)));
+            op->document_ = std::make_shared<const nlohmann::json>(readJsonFile(op->file_));
             parsed_[op->file_] = op->document_;
+        } catch (const SceneFileError& e) {
+            // The error names the file and what is wrong with it.
+            log::error("Scene '" + op->sceneName_ + "' was not loaded: " + e.what());
+            return false;
         } catch (const std::exception& e) {
-            log::error(op->file_ + ": " + e.what());
+            log::error("Scene '" + op->sceneName_ + "' was not loaded: " + op->file_ + ": " + e.what());
             return false;
         }
         op->progress_ = 0.9f;
@@ -112,19 +110,9 @@ std::shared_ptr<LoadOperation> SceneLoader::loadSceneInBackground(int buildIndex
         auto parsed = op->parsed_;
         std::string file = op->file_;
         op->parse_ = std::async(std::launch::async, [file, parsed]() {
-            std::ifstream in(file, std::ios::binary);
-            if (!in) throw SceneFileError(file + ": cannot be read");
-            in.seekg(0, std::ios::end);
-            auto size = static_cast<std::size_t>(in.tellg());
-            in.seekg(0);
-            std::string text(size, '\0');
-            // Read in pieces so that progress can be seen while a large file comes in.
-            const std::size_t piece = 1 << 20;
-            for (std::size_t at = 0; at < size; at += piece) {
-                in.read(text.data() + at, static_cast<std::streamsize>(std::min(piece, size - at)));
-                parsed->store(0.5f * static_cast<float>(at + piece) / static_cast<float>(size));
-            }
-            auto document = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
+            // Reading is the first half of the progress, parsing the second.
+            auto document = std::make_shared<const nlohmann::json>(
+                readJsonFile(file, [&parsed](float read) { parsed->store(0.5f * read); }));
             parsed->store(1.0f);
             return document;
         });
@@ -165,6 +153,9 @@ void SceneLoader::updateLoads() {
             op.document_ = op.parse_.get();
             parsed_[op.file_] = op.document_;
             op.progress_ = 0.9f;
+        } catch (const SceneFileError& e) {
+            log::error(std::string("Scene '") + op.sceneName_ + "' was not loaded: " + e.what());
+            op.failed_ = true;
         } catch (const std::exception& e) {
             log::error(std::string("Scene '") + op.sceneName_ + "' was not loaded: " + op.file_ + ": " + e.what());
             op.failed_ = true;

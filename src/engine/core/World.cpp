@@ -351,14 +351,17 @@ void World::discardDetached(Object* root) {
 Object* World::loadTemplate(const std::string& path) {
     auto it = templates_.find(path);
     if (it != templates_.end()) return it->second;
+    // Checked as asset paths are: a template never comes from outside the data folder.
+    if (!isDataPath(path)) throw SceneFileError("the template path \"" + path + "\" must name a file under data/");
     std::string file = (options_.dataDir / path).string();
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(readTextFile(file));
-    } catch (const nlohmann::json::exception& e) {
-        throw SceneFileError(file + ": not valid JSON: " + e.what());
-    }
-    Object* root = SceneBuilder(*this, file).buildTemplate(document);
+    // A template that reaches itself through its own references would load without end.
+    if (!templatesLoading_.insert(path).second) throw SceneFileError(file + ": the template refers to itself");
+    struct Done {
+        std::set<std::string>& loading;
+        const std::string& path;
+        ~Done() { loading.erase(path); }
+    } done{templatesLoading_, path};
+    Object* root = SceneBuilder(*this, file).buildTemplate(readJsonFile(file));
     templates_[path] = root;
     return root;
 }
@@ -380,7 +383,14 @@ void World::loadBuildList() {
     // Index walk: a reader may make a service that adds a reader (it runs at once).
     for (std::size_t i = 0; i < buildReaders_.size(); ++i) {
         BuildDataReader read = buildReaders_[i].read;
-        read(*buildDocument_, options_.dataDir);
+        try {
+            read(*buildDocument_, options_.dataDir);
+        } catch (const SceneFileError&) {
+            throw;
+        } catch (const std::exception& e) {
+            // A reader's own checks name the field; whatever slipped past them still names the file.
+            throw SceneFileError((options_.dataDir / "build.json").string() + ": " + buildReaders_[i].name + ": " + e.what());
+        }
     }
 }
 

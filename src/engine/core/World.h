@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -99,6 +100,8 @@ public:
     Object* findObject(const std::string& name) const;  // first active object of that name
     // Visits active objects in find order until `visit` returns true.
     void walkActive(const std::function<bool(Object&)>& visit) const;
+    // Every object the world holds: live ones, templates, and trees still being built.
+    std::size_t objectCount() const { return objects_.size(); }
 
     // --- templates and assets ------------------------------------------------------------------
     // The root of the template file under data/, loaded once; throws SceneFileError on bad data.
@@ -275,6 +278,7 @@ private:
     Scheduler scheduler_{time_};
     SceneLoader loader_;
     std::map<std::string, Object*> templates_;
+    std::set<std::string> templatesLoading_;  // paths whose load is under way, to refuse a loop
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;
 
     struct PendingDestroy {

@@ -2,8 +2,7 @@
 
 #include "engine/physics/Physics.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -109,16 +108,7 @@ void Physics::loadLayerTable(const std::filesystem::path& file) {
     const std::string where = file.string();
     auto refuse = [&](const std::string& why) { throw SceneFileError(where + ": " + why); };
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in) refuse("cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
-        refuse(std::string("not valid JSON: ") + e.what());
-    }
+    const nlohmann::json document = readJsonFile(where);
     if (!document.is_object()) refuse("expected {\"layerNames\": {...}, \"ignore\": [[a, b], ...]}");
     for (const auto& [key, value] : document.items())
         if (key != "layerNames" && key != "ignore") refuse("unknown key \"" + key + "\"");
@@ -144,9 +134,8 @@ void Physics::loadLayerTable(const std::filesystem::path& file) {
     }
     auto layerOf = [&](const nlohmann::json& v, const std::string& at) {
         if (v.is_number_integer()) {
-            long long n = v.get<long long>();
-            if (n < 0 || n > 31) refuse(at + ": layer " + std::to_string(n) + " is not within 0..31");
-            return static_cast<int>(n);
+            if (!isLayerNumber(v)) refuse(at + ": layer " + v.dump() + " is not within 0..31");
+            return static_cast<int>(v.get<std::int64_t>());
         }
         if (v.is_string()) {
             for (int i = 0; i < 32; ++i)

@@ -19,20 +19,32 @@ namespace engine {
 
 AppServices::AppServices(World& world) {
     world.addBuildDataReader("app settings", [this](const nlohmann::json& build, const std::filesystem::path& dataDir) {
-        if (!build.contains("app") || !build["app"].is_object()) return;
+        if (!build.contains("app")) return;
+        const std::string file = (dataDir / "build.json").string();
+        auto refuse = [&](const std::string& what) { throw SceneFileError(file + ": app" + what); };
         const auto& a = build["app"];
-        if (a.contains("identifier") && a["identifier"].is_string()) identifier = a["identifier"].get<std::string>();
+        if (!a.is_object()) refuse(": expected an object, found " + a.dump());
+        // Everything is checked before anything is taken: a refused section changes nothing.
+        if (a.contains("identifier") && !a["identifier"].is_string())
+            refuse(".identifier: expected a string, found " + a["identifier"].dump());
         if (a.contains("screenDpi")) {
             const auto& dpi = a["screenDpi"];
             if (!dpi.is_number() || !std::isfinite(dpi.get<double>()) || dpi.get<double>() < 0.0)
-                throw SceneFileError((dataDir / "build.json").string() +
-                                     ": app.screenDpi: expected a density of 0 or more, found " + dpi.dump());
-            density = dpi.get<float>();
+                refuse(".screenDpi: expected a density of 0 or more, found " + dpi.dump());
         }
-        if (a.contains("quality") && a["quality"].is_array()) {
-            qualityNames.clear();
-            for (const auto& q : a["quality"]) qualityNames.push_back(q.get<std::string>());
+        std::vector<std::string> names;
+        if (a.contains("quality")) {
+            const auto& q = a["quality"];
+            if (!q.is_array() || q.empty()) refuse(".quality: expected a list of quality names, found " + q.dump());
+            for (std::size_t i = 0; i < q.size(); ++i) {
+                if (!q[i].is_string() || q[i].get_ref<const std::string&>().empty())
+                    refuse(".quality[" + std::to_string(i) + "]: expected a name, found " + q[i].dump());
+                names.push_back(q[i].get<std::string>());
+            }
         }
+        if (a.contains("identifier")) identifier = a["identifier"].get<std::string>();
+        if (a.contains("screenDpi")) density = a["screenDpi"].get<float>();
+        if (!names.empty()) qualityNames = std::move(names);
     });
 }
 
