@@ -36,6 +36,7 @@
 
 namespace engine {
 struct ClassInfo;
+class Platform;
 class Prefs;
 class World;
 }  // namespace engine
@@ -52,6 +53,9 @@ struct ScenarioOptions {
     std::string startScene;  // empty: build index 0
     // Only the FAIL or ok line (and what `dump` asks for); otherwise a readable timeline as it goes.
     bool quiet = false;
+    // The window the frames run in: it gives each frame its input and shows the world after it, and
+    // `screenshot` saves its pixels. Null: headless.
+    engine::Platform* platform = nullptr;
 };
 
 class Scenario {
@@ -65,6 +69,9 @@ public:
 
     // Runs every line; prints "ok: N expects" and returns 0, or prints the FAIL line and returns 1.
     int run(std::string_view text);
+    // Without a scenario, in a window: launches the app and runs frames of the real elapsed time
+    // until the window is closed or the game quits. Returns 0, or 1 when the app cannot start.
+    int play();
 
     int expectsPassed() const { return expects_; }
 
@@ -103,6 +110,7 @@ private:
     void resetMarks();
     // One frame of the fixed frame time; throws AppQuit when the game quit in it.
     void step();
+    void frame(double dt);
     // The lines that end a run (FAIL, ok, the quit) come after everything the timeline still holds.
     void printResult(const std::string& line);
     void advance(double seconds);

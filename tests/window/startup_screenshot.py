@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+# The game in a real window under Xvfb (Mesa's software renderer): a first launch's start-up scene is
+# saved through the scenario word `screenshot`, and the picture must show the consent popup: the
+# popup's dark panel at its rectangle, its grey buttons, white question text, and the black around it.
+#
+#   startup_screenshot.py GAME_EXECUTABLE
+# Exits 0 on success, 1 on a failed check, and 77 (skipped) when Xvfb is not installed.
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+WIDTH, HEIGHT = 1280, 720
+
+
+def read_png(path):
+    """(width, height, rows of RGBA byte tuples) of an 8-bit RGB or RGBA PNG file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path} is not a PNG file")
+    pos, idat, width = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour not in (2, 6):
+                raise ValueError(f"{path}: bit depth {depth}, colour type {colour} is not 8-bit RGB(A)")
+            channels = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b, c = prev[i], prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        prev = line
+    return width, height, rows
+
+
+def start_xvfb():
+    """A private Xvfb server: (process, display name)."""
+    read_fd, write_fd = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
+                            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as f:
+        number = f.readline().strip()
+    if not number:
+        proc.kill()
+        raise RuntimeError("Xvfb did not start")
+    return proc, ":" + number
+
+
+def main():
+    game = sys.argv[1]
+    if not shutil.which("Xvfb"):
+        print("SKIP: Xvfb is not installed (tools/setup.sh installs it); the window test did not run")
+        return 77
+    failures = []
+    with tempfile.TemporaryDirectory() as tmp:
+        shot = os.path.join(tmp, "startup.png")
+        scenario = os.path.join(tmp, "startup.scn")
+        with open(scenario, "w") as f:
+            f.write("launch\nuntil active Startup:/Canvas/ConsentPopup within 10\nframes 5\n"
+                    f"screenshot {shot}\n")
+        xvfb, display = start_xvfb()
+        try:
+            env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1")
+            env.pop("WAYLAND_DISPLAY", None)
+            run = subprocess.run([game, "--quiet", "--scenario", scenario], env=env, capture_output=True, text=True,
+                                 timeout=120)
+        finally:
+            xvfb.terminate()
+            xvfb.wait(timeout=10)
+        if run.returncode != 0 or "running headless" in run.stderr:
+            print(run.stdout, run.stderr)
+            print("FAIL: the game did not run the scenario in a window")
+            return 1
+        width, height, rows = read_png(shot)
+        if (width, height) != (WIDTH, HEIGHT):
+            failures.append(f"the screenshot is {width}x{height}, not the window's {WIDTH}x{HEIGHT}")
+        else:
+            def at(x, y_up):  # UI coordinates: pixels from the bottom-left corner
+                return rows[HEIGHT - 1 - y_up][x]
+
+            def near(pixel, want, slack=6):
+                return all(abs(p - w) <= slack for p, w in zip(pixel, want))
+
+            # The popup: 1000 x 640 UI units at the middle, colour 0.05 at 0.95 over the black clear.
+            panel = round(0.05 * 0.95 * 255)
+            for x, y in [(160, 360), (1120, 360), (640, 60), (640, 660)]:
+                if not near(at(x, y), (panel,) * 3):
+                    failures.append(f"the consent popup's colour at ({x}, {y}): {at(x, y)}, not about {panel}")
+            # Outside it, nothing is drawn.
+            for x, y in [(60, 360), (640, 700)]:
+                if at(x, y) != (0, 0, 0):
+                    failures.append(f"outside the popup at ({x}, {y}): {at(x, y)}, not black")
+            # The Confirm button: grey 0.3 at (0, 40) from the middle, 260 x 80.
+            grey = round(0.3 * 255)
+            if not near(at(640 - 120, 400 - 30), (grey,) * 3):
+                failures.append(f"the Confirm button's colour: {at(520, 370)}, not about {grey}")
+            # The question "How old are you?" (white, at (0, 260) from the middle) is drawn as text.
+            white = sum(1 for x in range(240, 1040) for y in range(600, 640) if min(at(x, y)) > 200)
+            if white < 200:
+                failures.append(f"the question text: {white} white pixels in its line")
+    for f in failures:
+        print("FAIL:", f)
+    if not failures:
+        print("ok: the start-up screenshot shows the consent popup")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
