@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-# The game in a real window under Xvfb (Mesa's software renderer): a first launch's start-up scene is
-# saved through the scenario word `screenshot`, and the picture must show the consent popup: the
-# popup's dark panel at its rectangle, its grey buttons, white question text, and the black around it.
+# The game in a real window under Xvfb (Mesa's software renderer), its frames saved through the
+# scenario word `screenshot`:
+# - a first launch's start-up scene must show the consent popup: the popup's dark panel at its
+#   rectangle, its grey buttons, white question text, and the black around it;
+# - a small 3D scene of its own: a white box lit by a point light, an unlit sphere that glows red, and
+#   the box gone once the camera's far clip is shorter than its distance.
 #
-#   startup_screenshot.py GAME_EXECUTABLE
+#   window_screenshots.py GAME_EXECUTABLE
 # Exits 0 on success, 1 on a failed check, and 77 (skipped) when Xvfb is not installed.
+import json
+import math
 import os
 import shutil
 import struct
@@ -72,6 +77,55 @@ def start_xvfb():
     return proc, ":" + number
 
 
+VIEW_SCENE = {"objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 60, "farClip": 50}]},
+    {"name": "Box", "position": [0, 0, 6], "scale": [2, 2, 2],
+     "components": [{"type": "MeshRenderer", "shape": "Box", "color": [1, 1, 1, 1]}]},
+    {"name": "Glow", "position": [-4, 0, 8],
+     "components": [{"type": "MeshRenderer", "shape": "Sphere", "color": [0, 0, 0, 1], "emissive": [0.8, 0, 0, 1]}]},
+    {"name": "Lamp", "position": [0, 0, 2], "components": [{"type": "Light", "kind": "Point", "intensity": 2, "range": 10}]},
+    {"name": "Fog", "components": [{"type": "Fog", "start": 20, "end": 40}]},
+]}
+
+
+def run_game(game, display, args):
+    env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1")
+    env.pop("WAYLAND_DISPLAY", None)
+    run = subprocess.run([game, "--quiet"] + args, env=env, capture_output=True, text=True, timeout=120)
+    if run.returncode != 0 or "running headless" in run.stderr:
+        print(run.stdout, run.stderr)
+        return False
+    return True
+
+
+def check_view(game, display, tmp, failures):
+    data = os.path.join(tmp, "data")
+    os.makedirs(os.path.join(data, "scenes"))
+    with open(os.path.join(data, "build.json"), "w") as f:
+        json.dump({"scenes": [{"name": "View", "file": "scenes/View.json"}]}, f)
+    with open(os.path.join(data, "scenes", "View.json"), "w") as f:
+        json.dump(VIEW_SCENE, f)
+    near_shot, far_shot = os.path.join(tmp, "lit.png"), os.path.join(tmp, "clipped.png")
+    scenario = os.path.join(tmp, "view.scn")
+    with open(scenario, "w") as f:
+        f.write(f"launch\nframes 2\nscreenshot {near_shot}\nset Camera.farClip 4\nframes 1\nscreenshot {far_shot}\n")
+    if not run_game(game, display, ["--data", data, "--scenario", scenario]):
+        failures.append("the game did not run the 3D view's scenario in a window")
+        return
+    _, _, lit = read_png(near_shot)
+    _, _, clipped = read_png(far_shot)
+    centre = lit[HEIGHT // 2][WIDTH // 2]
+    if min(centre) < 60:
+        failures.append(f"the lit box at the middle of the view: {centre}, not lit")
+    # The sphere 4 units left at depth 8: on screen left of the middle, at the middle's height.
+    glow_x = round(WIDTH / 2 - (4 / 8) / math.tan(math.radians(30)) * HEIGHT / 2)
+    glow = lit[HEIGHT // 2][glow_x]
+    if not (glow[0] > 150 and glow[1] < 40 and glow[2] < 40):
+        failures.append(f"the glowing sphere at ({glow_x}, {HEIGHT // 2}): {glow}, not red")
+    if clipped[HEIGHT // 2][WIDTH // 2] != (0, 0, 0):
+        failures.append(f"the box beyond a far clip of 4: {clipped[HEIGHT // 2][WIDTH // 2]}, not gone")
+
+
 def main():
     game = sys.argv[1]
     if not shutil.which("Xvfb"):
@@ -86,16 +140,13 @@ def main():
                     f"screenshot {shot}\n")
         xvfb, display = start_xvfb()
         try:
-            env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1")
-            env.pop("WAYLAND_DISPLAY", None)
-            run = subprocess.run([game, "--quiet", "--scenario", scenario], env=env, capture_output=True, text=True,
-                                 timeout=120)
+            started = run_game(game, display, ["--scenario", scenario])
+            check_view(game, display, tmp, failures)
         finally:
             xvfb.terminate()
             xvfb.wait(timeout=10)
-        if run.returncode != 0 or "running headless" in run.stderr:
-            print(run.stdout, run.stderr)
-            print("FAIL: the game did not run the scenario in a window")
+        if not started:
+            print("FAIL: the game did not run the start-up scenario in a window")
             return 1
         width, height, rows = read_png(shot)
         if (width, height) != (WIDTH, HEIGHT):
@@ -127,7 +178,7 @@ def main():
     for f in failures:
         print("FAIL:", f)
     if not failures:
-        print("ok: the start-up screenshot shows the consent popup")
+        print("ok: the start-up screenshot shows the consent popup; the 3D view is lit, glows and clips")
     return 1 if failures else 0
 
 
