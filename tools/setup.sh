@@ -20,9 +20,9 @@ fi
 
 # The window: SDL2 (window, events, GL context), libepoxy (GL entry points), SDL2_ttf with the DejaVu
 # fonts (UI text), SDL2_image (screenshots as PNG); Xvfb, Mesa's software renderer and xauth run the
-# window tests without a display.
+# window tests without a display, xdotool sends them real mouse and key events.
 window_packages=(libsdl2-dev libepoxy-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
-                 xvfb xauth libgl1-mesa-dri libegl-mesa0 libgles2)
+                 xvfb xauth xdotool libgl1-mesa-dri libegl-mesa0 libgles2)
 window_missing=()
 for p in "${window_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || window_missing+=("$p")

@@ -4,7 +4,9 @@
 # - a first launch's start-up scene must show the consent popup: the popup's dark panel at its
 #   rectangle, its grey buttons, white question text, and the black around it;
 # - a small 3D scene of its own: a white box lit by a point light, an unlit sphere that glows red, and
-#   the box gone once the camera's far clip is shorter than its distance.
+#   the box gone once the camera's far clip is shorter than its distance;
+# - real X mouse clicks (xdotool) at the consent popup's Confirm and Yes buttons answer it, through
+#   the window's events and the UI event system.
 #
 #   window_screenshots.py GAME_EXECUTABLE
 # Exits 0 on success, 1 on a failed check, and 77 (skipped) when Xvfb is not installed.
@@ -16,6 +18,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import zlib
 
 WIDTH, HEIGHT = 1280, 720
@@ -126,6 +129,38 @@ def check_view(game, display, tmp, failures):
         failures.append(f"the box beyond a far clip of 4: {clipped[HEIGHT // 2][WIDTH // 2]}, not gone")
 
 
+def check_clicks(game, display, tmp, failures):
+    if not shutil.which("xdotool"):
+        print("SKIP (part): xdotool is not installed (tools/setup.sh installs it); no real clicks sent")
+        return
+    ready = os.path.join(tmp, "ready.png")
+    scenario = os.path.join(tmp, "clicks.scn")
+    with open(scenario, "w") as f:
+        f.write("launch\nuntil active Startup:/Canvas/ConsentPopup within 10\n"
+                f"screenshot {ready}\nuntil pref isConsentYes 1 within 600\n")
+    env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1")
+    env.pop("WAYLAND_DISPLAY", None)
+    game_run = subprocess.Popen([game, "--quiet", "--scenario", scenario], env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+    try:
+        deadline = time.monotonic() + 60
+        while not os.path.exists(ready) and game_run.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if os.path.exists(ready):
+            # The window sits at the screen's top-left corner (there is no window manager); X counts
+            # from the top. Confirm is at (640, 320), Yes at (340, 550).
+            for x, y in [(640, 320), (340, 550)]:
+                subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True, timeout=10)
+                time.sleep(0.3)
+        out, err = game_run.communicate(timeout=120)
+    except subprocess.TimeoutExpired:
+        game_run.kill()
+        out, err = game_run.communicate()
+    if game_run.returncode != 0:
+        print(out, err)
+        failures.append("real clicks at Confirm and Yes did not answer the consent popup")
+
+
 def main():
     game = sys.argv[1]
     if not shutil.which("Xvfb"):
@@ -142,6 +177,7 @@ def main():
         try:
             started = run_game(game, display, ["--scenario", scenario])
             check_view(game, display, tmp, failures)
+            check_clicks(game, display, tmp, failures)
         finally:
             xvfb.terminate()
             xvfb.wait(timeout=10)
@@ -178,7 +214,7 @@ def main():
     for f in failures:
         print("FAIL:", f)
     if not failures:
-        print("ok: the start-up screenshot shows the consent popup; the 3D view is lit, glows and clips")
+        print("ok: the start-up screenshot shows the consent popup; the 3D view is lit, glows and clips; real clicks answer the popup")
     return 1 if failures else 0
 
 
