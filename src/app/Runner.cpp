@@ -1,4 +1,5 @@
-// The headless runner: reads the options, prepares the data and save folders, and plays a scenario.
+// The runner: reads the options, prepares the data and save folders, picks the platform (a window or
+// headless) and plays a scenario, or lets a person play in the window.
 
 #include "app/Runner.h"
 
@@ -7,12 +8,17 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
 #include <unistd.h>
 
 #include "app/Scenario.h"
+#include "engine/platform/HeadlessPlatform.h"
+#ifdef GAME_WINDOW
+#include "engine/platform/sdl/SdlPlatform.h"
+#endif
 
 namespace app {
 
@@ -79,11 +85,12 @@ std::string usageText() {
            "            [--seed N] [--scene NAME] [--quiet]\n"
            "       game --help\n"
            "\n"
-           "Runs the game. There is no window yet, so it always runs headless and plays a scenario,\n"
-           "printing a timeline as it goes: the simulated time, the scenario's lines, scene changes,\n"
-           "panels shown and hidden, analytics events, ad requests and shows, and the game's log.\n"
+           "Runs the game: in a window when there is a display (without --scenario a person plays;\n"
+           "with one it drives the window), else headless, playing a scenario (default: the demo)\n"
+           "and printing a timeline as it goes: the simulated time, the scenario's lines, scene\n"
+           "changes, panels shown and hidden, analytics events, ad requests and shows, and the log.\n"
            "\n"
-           "  --headless         run without a window\n"
+           "  --headless         run without a window even when there is a display\n"
            "  --scenario FILE    the scenario to play (default: demo.scn in the data folder)\n"
            "  --data PATH        the game's data folder (default: " +
            defaultDataDir().string() +
@@ -96,7 +103,8 @@ std::string usageText() {
            "                     `launch SCENE` line overrides it)\n"
            "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
            "                     the local wall clock's moment at the first launch, so that what the\n"
-           "                     store keeps of it repeats from run to run (default: the real time)\n"
+           "                     store keeps of it repeats from run to run (default: 2026-01-01 12:00:00;\n"
+           "                     a person playing in the window has the real clock)\n"
            "  --quiet            no timeline: only a FAIL line or the final count\n"
            "  --help             print this and exit\n"
            "\n"
@@ -196,21 +204,40 @@ int runMain(int argc, char** argv) {
         std::cerr << "game: the data folder " << dataDir.string() << " does not exist\n";
         return 2;
     }
-    std::filesystem::path scenarioFile = options->scenario.empty() ? dataDir / "demo.scn" : options->scenario;
-    std::ifstream in(scenarioFile, std::ios::binary);
-    if (!std::filesystem::is_regular_file(scenarioFile, ec) || !in) {
-        std::cerr << "game: the scenario file " << scenarioFile.string() << " does not exist or cannot be read\n";
-        return 2;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-
+    // A window when there is a display and --headless was not given; otherwise headless, as before.
+    std::unique_ptr<engine::Platform> platform;
     if (!options->headless) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         bool hasDisplay = (display && *display) || (wayland && *wayland);
-        std::cerr << (hasDisplay ? "game: there is no window yet; running headless\n"
+#ifdef GAME_WINDOW
+        if (hasDisplay) {
+            try {
+                platform = std::make_unique<engine::SdlPlatform>("House of Fear", glm::ivec2(1280, 720));
+            } catch (const std::exception& e) {
+                std::cerr << "game: " << e.what() << "; running headless\n";
+            }
+        } else {
+            std::cerr << "game: no display; running headless\n";
+        }
+#else
+        std::cerr << (hasDisplay ? "game: this build has no window; running headless\n"
                                  : "game: no display; running headless\n");
+#endif
+    }
+    if (!platform) platform = std::make_unique<engine::HeadlessPlatform>();
+
+    // In a window without --scenario the person plays; headless, the demo scenario runs.
+    const bool interactive = platform->windowed() && options->scenario.empty();
+    std::ostringstream text;
+    if (!interactive) {
+        std::filesystem::path scenarioFile = options->scenario.empty() ? dataDir / "demo.scn" : options->scenario;
+        std::ifstream in(scenarioFile, std::ios::binary);
+        if (!std::filesystem::is_regular_file(scenarioFile, ec) || !in) {
+            std::cerr << "game: the scenario file " << scenarioFile.string() << " does not exist or cannot be read\n";
+            return 2;
+        }
+        text << in.rdbuf();
     }
     // Game code that draws from the C library's generator repeats with the same seed.
     std::srand(options->seed);
@@ -233,10 +260,11 @@ int runMain(int argc, char** argv) {
     so.startScene = options->scene;
     so.quiet = options->quiet;
     so.clock = options->clock;
+    so.platform = platform->windowed() ? platform.get() : nullptr;
     int status;
     {
         Scenario scenario(so, std::cout);
-        status = scenario.run(text.str());
+        status = interactive ? scenario.play() : scenario.run(text.str());
     }
     std::cout.flush();
     return status;

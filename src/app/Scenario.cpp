@@ -2,6 +2,7 @@
 
 #include "app/Scenario.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
@@ -22,6 +23,7 @@
 #include "engine/physics/Character.h"
 #include "services/AdSimulation.h"
 #include "engine/platform/AppServices.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/WallClock.h"
 #include "engine/platform/TouchInput.h"
 #include "services/Analytics.h"
@@ -316,10 +318,13 @@ void Scenario::startApp(const std::string& scene) {
     wo.waitForLoads = true;
     world_ = std::make_unique<engine::World>(wo);
     if (timeline_) timeline_->attach(*world_);
-    // The wall clock starts at one fixed local moment and moves with the frames, so a countdown on it
-    // and the moments the store keeps repeat from run to run; `clock` moves it on.
-    if (!wallClock_) wallClock_ = engine::DateTime{2026, 1, 1, 12, 0, 0};
-    world_->service<engine::WallClock>().setFixed(*wallClock_);
+    // A scenario's wall clock starts at one fixed local moment and moves with the frames, so a
+    // countdown on it and the moments the store keeps repeat from run to run; `clock` moves it on.
+    // A person playing has the real clock.
+    if (!playing_) {
+        if (!wallClock_) wallClock_ = engine::DateTime{2026, 1, 1, 12, 0, 0};
+        world_->service<engine::WallClock>().setFixed(*wallClock_);
+    }
     try {
         world_->loadBuildList();
     } catch (const std::exception& e) {
@@ -350,11 +355,46 @@ void Scenario::startApp(const std::string& scene) {
         fail("the scene " + quote(target) + " did not load (see the log)");
 }
 
-void Scenario::step() {
-    world_->service<engine::WallClock>().advance(options_.dt);
-    world_->step(options_.dt);
+void Scenario::step() { frame(options_.dt); }
+
+void Scenario::frame(double dt) {
+    engine::Platform* platform = options_.platform;
+    if (platform) platform->pollEvents(*world_);
+    if (!playing_) world_->service<engine::WallClock>().advance(dt);
+    world_->step(dt);
+    if (platform) platform->present(*world_);
     if (timeline_) timeline_->look(*world_);
-    if (world_->service<engine::AppServices>().quitRequested()) throw AppQuit{};
+    // Closing the window ends the app as the game's own quit does.
+    if (world_->service<engine::AppServices>().quitRequested() || (platform && platform->closeRequested()))
+        throw AppQuit{};
+}
+
+int Scenario::play() {
+    engine::Platform* platform = options_.platform;
+    playing_ = true;
+    try {
+        startApp(options_.startScene);
+        double last = platform ? platform->now() : 0.0;
+        while (true) {
+            double dt = options_.dt;
+            if (platform) {
+                const double now = platform->now();
+                // A stall (a dragged window, a breakpoint) is one long frame at most, not a jump.
+                dt = std::clamp(now - last, 0.001, 0.1);
+                last = now;
+            }
+            frame(dt);
+        }
+    } catch (const AppQuit&) {
+        prefs_->save();
+        printResult("the app quit");
+        return 0;
+    } catch (const Failure& f) {
+        printResult("FAIL: launch: " + f.found);
+    } catch (const std::exception& e) {
+        printResult(std::string("FAIL: launch: ") + e.what());
+    }
+    return 1;
 }
 
 void Scenario::advance(double seconds) {
@@ -567,7 +607,12 @@ void Scenario::cmdUntil(const Words& w) {
 void Scenario::cmdMark(const Words&) { resetMarks(); }
 
 // There is no window: a headless run has no frame to write, so the line does nothing.
-void Scenario::cmdScreenshot(const Words&) { needWorld(); }
+void Scenario::cmdScreenshot(const Words& w) {
+    engine::World& world = needWorld();
+    if (!options_.platform) return;
+    std::string error;
+    if (!options_.platform->saveScreenshot(world, w[1].text, error)) fail(error);
+}
 
 // --- expectations ---------------------------------------------------------------------------------
 

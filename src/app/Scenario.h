@@ -36,6 +36,7 @@
 
 namespace engine {
 struct ClassInfo;
+class Platform;
 class Prefs;
 class World;
 }  // namespace engine
@@ -52,8 +53,12 @@ struct ScenarioOptions {
     std::string startScene;  // empty: build index 0
     // Only the FAIL or ok line (and what `dump` asks for); otherwise a readable timeline as it goes.
     bool quiet = false;
-    // The wall clock's moment at the first launch; empty: the real local time then.
+    // The wall clock's moment at the first launch; empty: 2026-01-01 12:00:00 (a
+    // person playing has the real clock).
     std::optional<engine::DateTime> clock;
+    // The window the frames run in: it gives each frame its input and shows the world after it, and
+    // `screenshot` saves its pixels. Null: headless.
+    engine::Platform* platform = nullptr;
 };
 
 class Scenario {
@@ -67,6 +72,9 @@ public:
 
     // Runs every line; prints "ok: N expects" and returns 0, or prints the FAIL line and returns 1.
     int run(std::string_view text);
+    // Without a scenario, in a window: launches the app and runs frames of the real elapsed time
+    // until the window is closed or the game quits. Returns 0, or 1 when the app cannot start.
+    int play();
 
     int expectsPassed() const { return expects_; }
 
@@ -105,6 +113,7 @@ private:
     void resetMarks();
     // One frame of the fixed frame time; throws AppQuit when the game quit in it.
     void step();
+    void frame(double dt);
     // The lines that end a run (FAIL, ok, the quit) come after everything the timeline still holds.
     void printResult(const std::string& line);
     void advance(double seconds);
@@ -160,6 +169,7 @@ private:
     // The wall clock of the run: the system's time at the first launch, then moved on by each frame
     // and by `clock`, and carried across `restart` as a device's clock would be.
     std::optional<engine::DateTime> wallClock_;
+    bool playing_ = false;  // a person plays (the window without a scenario): real time, real clock
     int expects_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/platform/AppServices.h"
 #include "engine/platform/TouchButtonLook.h"
 #include "engine/platform/TouchJoystick.h"
 #include "engine/ui/Button.h"
@@ -181,6 +182,44 @@ TEST_F(PointerTest, AnElementSitsWhereItsParentsScalesAndTheCanvasScaleFactorPut
     EXPECT_EQ(rect->screenSize(), glm::vec2(100, 120));
     EXPECT_TRUE(rect->containsScreenPoint({640 + 420 + 50, 360 + 40 - 60}));
     EXPECT_FALSE(rect->containsScreenPoint({640 + 420 + 51, 360 + 40}));
+}
+
+// A canvas scales with the screen from its reference resolution by the smaller of the two ratios, so
+// a wider or a smaller window keeps the whole layout on screen and hits land where it is drawn.
+TEST_F(PointerTest, ACanvasScalesFromItsReferenceResolutionToTheScreen) {
+    auto* canvas = at("/First")->get<engine::Canvas>();
+    Object* leaf = world.create("Leaf", at("/First"));
+    auto* rect = leaf->add<engine::RectArea>();
+    rect->anchoredPosition = {100, 50};
+    rect->size = {40, 20};
+    auto& app = world.service<engine::AppServices>();
+    struct Case {
+        int width, height;
+        glm::vec2 reference;
+        float scaleFactor;
+        float pixelScale;
+    };
+    const Case cases[] = {
+        {1280, 720, {1280, 720}, 1.0f, 1.0f},   // the reference screen
+        {2560, 1440, {1280, 720}, 1.0f, 2.0f},  // twice as large
+        {2400, 1080, {1280, 720}, 1.0f, 1.5f},  // a wider phone: by the height
+        {640, 720, {1280, 720}, 1.0f, 0.5f},    // a narrow window: by the width
+        {1920, 1080, {1280, 720}, 2.0f, 3.0f},  // the scale factor on top
+        {1920, 1080, {0, 0}, 2.0f, 2.0f},       // no reference: the scale factor alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        app.screenWidth = c.width;
+        app.screenHeight = c.height;
+        canvas->referenceResolution = c.reference;
+        canvas->scaleFactor = c.scaleFactor;
+        EXPECT_FLOAT_EQ(canvas->pixelScale(), c.pixelScale);
+        const glm::vec2 centre = glm::vec2(c.width, c.height) * 0.5f + glm::vec2(100, 50) * c.pixelScale;
+        EXPECT_EQ(rect->screenCenter(), centre);
+        EXPECT_EQ(rect->screenSize(), glm::vec2(40, 20) * c.pixelScale);
+        EXPECT_TRUE(rect->containsScreenPoint(centre + glm::vec2(19, 9) * c.pixelScale));
+        EXPECT_FALSE(rect->containsScreenPoint(centre + glm::vec2(21, 0) * c.pixelScale));
+    }
 }
 
 TEST_F(PointerTest, OnlyTheFirstLiveEventSystemDelivers) {

@@ -28,7 +28,7 @@ void TouchJoystick::onDisable() {
 void TouchJoystick::onDragStep(const PointerEvent& event) {
     const RectArea* rect = object().get<RectArea>();
     const Canvas* canvas = rect ? rect->canvas() : nullptr;
-    const float factor = canvas && canvas->scaleFactor > 0.0f ? canvas->scaleFactor : 1.0f;
+    const float factor = canvas && canvas->pixelScale() > 0.0f ? canvas->pixelScale() : 1.0f;
     glm::vec2 next = offset_ + event.delta / factor;
     const float length = glm::length(next);
     const float range = std::max(movementRange, 0.0f);

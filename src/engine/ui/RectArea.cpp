@@ -66,7 +66,7 @@ glm::vec2 RectArea::screenCenter() const {
     glm::vec2 centre, scale;
     placeInCanvas(*this, centre, scale);
     const Canvas* c = canvas();
-    const float factor = c ? c->scaleFactor : 1.0f;
+    const float factor = c ? c->pixelScale() : 1.0f;
     const AppServices& app = object().world().service<AppServices>();
     return glm::vec2(app.screenWidth, app.screenHeight) * 0.5f + centre * factor;
 }
@@ -75,7 +75,7 @@ glm::vec2 RectArea::screenSize() const {
     glm::vec2 centre, scale;
     placeInCanvas(*this, centre, scale);
     const Canvas* c = canvas();
-    return glm::abs(size * scale) * (c ? c->scaleFactor : 1.0f);
+    return glm::abs(size * scale) * (c ? c->pixelScale() : 1.0f);
 }
 
 bool RectArea::containsScreenPoint(glm::vec2 point) const {

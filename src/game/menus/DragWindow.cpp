@@ -47,9 +47,10 @@ void DragWindow::onDragBegin(const engine::PointerEvent&) {
 void DragWindow::onDragStep(const engine::PointerEvent& event) {
     // Without a canvas there is no scale to move by; a scale factor of 0 or less (bad data) would
     // send the copy to infinity or mirror the finger, so it counts as none.
-    if (!canvas || !(canvas->scaleFactor > 0.0f)) return;
+    const float scale = canvas ? canvas->pixelScale() : 0.0f;
+    if (!(scale > 0.0f)) return;
     engine::RectArea& copy = *dragRectTransform;
-    copy.anchoredPosition += event.delta / canvas->scaleFactor;
+    copy.anchoredPosition += event.delta / scale;
     if (isLockAcnhorPosition && copy.anchoredPosition.y < kLowestY) copy.anchoredPosition.y = kLowestY;
 }
 

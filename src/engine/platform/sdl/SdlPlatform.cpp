@@ -1,0 +1,195 @@
+// The SDL2 window: its GL context, the events mapped onto the touch input, and the screenshot.
+
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/World.h"
+#include "engine/platform/AppServices.h"
+#include "engine/platform/TouchInput.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace engine {
+
+namespace {
+
+std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+// Tries an OpenGL ES 3.0 context first, then OpenGL 3.3 core; true for ES.
+SDL_GLContext makeContext(SDL_Window* window, bool& es) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    if (SDL_GLContext c = SDL_GL_CreateContext(window)) {
+        es = true;
+        return c;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    es = false;
+    return SDL_GL_CreateContext(window);
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(const std::string& title, glm::ivec2 size) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(sdlError("cannot start SDL video"));
+    // The same attributes must be set before the window is made for the context to match it.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        std::string message = sdlError("cannot open the window");
+        SDL_Quit();
+        throw std::runtime_error(message);
+    }
+    bool es = false;
+    context_ = makeContext(window_, es);
+    if (!context_) {
+        std::string message = sdlError("cannot make an OpenGL ES 3.0 or OpenGL 3.3 context");
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+        throw std::runtime_error(message);
+    }
+    SDL_GL_SetSwapInterval(1);
+    try {
+        renderer_ = std::make_unique<GlRenderer>(es);
+    } catch (...) {
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+        throw;
+    }
+}
+
+SdlPlatform::~SdlPlatform() {
+    renderer_.reset();  // its GL objects go while the context lives
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+double SdlPlatform::now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+glm::ivec2 SdlPlatform::screenSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+float SdlPlatform::density() const {
+    float ddpi = 0.0f;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) return 0.0f;
+    return ddpi;
+}
+
+void SdlPlatform::pollEvents(World& world) {
+    TouchInput& input = world.service<TouchInput>();
+    AppServices& app = world.service<AppServices>();
+    app.setWindowed(true);
+    const glm::ivec2 screen = screenSize();
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    // Mouse positions come in window points from the top; the world counts drawable pixels from the
+    // bottom.
+    auto toScreen = [&](int x, int y) {
+        const float sx = windowW > 0 ? static_cast<float>(screen.x) / windowW : 1.0f;
+        const float sy = windowH > 0 ? static_cast<float>(screen.y) / windowH : 1.0f;
+        return glm::vec2(x * sx, screen.y - y * sy);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            closeRequested_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+                mouseDown_ = true;
+                input.pointerDown(TouchInput::kMouse, toScreen(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                input.pointerUp(TouchInput::kMouse, toScreen(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_) input.pointerMove(TouchInput::kMouse, toScreen(e.motion.x, e.motion.y));
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            keysHeld_.insert(e.key.keysym.sym);
+            if (e.key.keysym.sym == SDLK_LSHIFT || e.key.keysym.sym == SDLK_RSHIFT) input.press("Sprint");
+            if (e.key.keysym.sym == SDLK_SPACE) input.press("Jump");
+            break;
+        case SDL_KEYUP:
+            keysHeld_.erase(e.key.keysym.sym);
+            if ((e.key.keysym.sym == SDLK_LSHIFT || e.key.keysym.sym == SDLK_RSHIFT) &&
+                !keysHeld_.count(SDLK_LSHIFT) && !keysHeld_.count(SDLK_RSHIFT))
+                input.release("Sprint");
+            if (e.key.keysym.sym == SDLK_SPACE) input.release("Jump");
+            break;
+        default:
+            break;
+        }
+    }
+    updateAxes(world);
+    app.screenWidth = screen.x;
+    app.screenHeight = screen.y;
+    SDL_SetRelativeMouseMode(input.cursorLocked() ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowCursor(input.cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlPlatform::updateAxes(World& world) {
+    // Only while a key is held do the keys own an axis, so that on-screen sticks keep theirs otherwise.
+    auto held = [&](int a, int b) { return keysHeld_.count(a) || keysHeld_.count(b); };
+    const bool left = held(SDLK_a, SDLK_LEFT), right = held(SDLK_d, SDLK_RIGHT);
+    const bool up = held(SDLK_w, SDLK_UP), down = held(SDLK_s, SDLK_DOWN);
+    TouchInput& input = world.service<TouchInput>();
+    const float h = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+    const float v = (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f);
+    if (left || right || keyAxisH_) input.setAxis("Horizontal", h);
+    if (up || down || keyAxisV_) input.setAxis("Vertical", v);
+    keyAxisH_ = left || right;
+    keyAxisV_ = up || down;
+}
+
+void SdlPlatform::present(const World& world) {
+    renderer_->draw(world, screenSize());
+    SDL_GL_SwapWindow(window_);
+}
+
+bool SdlPlatform::saveScreenshot(const World& world, const std::filesystem::path& file, std::string& error) {
+    // The back buffer after a swap holds nothing defined, so the frame is drawn again (the renderer
+    // only reads the world) and read back before it is shown.
+    const glm::ivec2 size = screenSize();
+    renderer_->draw(world, size);
+    std::vector<unsigned char> rgba = renderer_->readPixels(size);
+    SDL_GL_SwapWindow(window_);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), size.x, size.y, 32, size.x * 4,
+                                                              SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) {
+        error = sdlError("cannot hold the frame");
+        return false;
+    }
+    const int status = IMG_SavePNG(surface, file.string().c_str());
+    SDL_FreeSurface(surface);
+    if (status != 0) {
+        error = "cannot write " + file.string() + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,464 @@
+// The GL renderer: primitive meshes, their lit and fogged shading, and the UI's quads and texts.
+
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Fog.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectArea.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxLights = 8;
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMat * aNormal;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform int uLightCount;
+uniform int uLightKind[8];
+uniform vec3 uLightPos[8];
+uniform vec3 uLightDir[8];
+uniform vec3 uLightColor[8];
+uniform float uLightRange[8];
+uniform float uLightCos[8];
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // start, end; end <= start: no fog
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient;
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uLightCount) break;
+        vec3 toLight;
+        float reach = 1.0;
+        if (uLightKind[i] == 2) {
+            toLight = -uLightDir[i];
+        } else {
+            vec3 d = uLightPos[i] - vWorld;
+            float dist = length(d);
+            toLight = d / max(dist, 1e-4);
+            float k = clamp(1.0 - dist / max(uLightRange[i], 1e-4), 0.0, 1.0);
+            reach = k * k;
+            if (uLightKind[i] == 0) {
+                float c = dot(-toLight, uLightDir[i]);
+                reach *= smoothstep(uLightCos[i], mix(uLightCos[i], 1.0, 0.2), c);
+            }
+        }
+        // Both faces take light: the meshes are drawn without face culling.
+        light += uLightColor[i] * reach * abs(dot(n, toLight));
+    }
+    vec3 colour = uColor.rgb * light + uEmissive;
+    if (uFog.y > uFog.x) {
+        float f = clamp((length(vWorld - uCamPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+        colour = mix(colour, uFogColor, f);
+    }
+    fragColor = vec4(colour, uColor.a);
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+uniform vec4 uRect;  // x, y, width, height in pixels from the bottom-left corner
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = vec2(aPos.x, 1.0 - aPos.y);
+    vec2 p = uRect.xy + aPos * uRect.zw;
+    gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform int uTextured;
+uniform sampler2D uTexture;
+void main() {
+    fragColor = uTextured != 0 ? uColor * texture(uTexture, vUv) : uColor;
+}
+)";
+
+unsigned compile(GLenum kind, const std::string& source) {
+    GLuint s = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        throw std::runtime_error(std::string("a shader does not build: ") + log);
+    }
+    return s;
+}
+
+unsigned link(bool es, const char* vertex, const char* fragment) {
+    const std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    GLuint vs = compile(GL_VERTEX_SHADER, header + vertex);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, header + fragment);
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        glDeleteProgram(p);
+        throw std::runtime_error(std::string("a shader program does not link: ") + log);
+    }
+    return p;
+}
+
+struct MeshData {
+    std::vector<float> vertices;  // position, normal
+    std::vector<unsigned short> indices;
+    void add(glm::vec3 p, glm::vec3 n) {
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+    unsigned short count() const { return static_cast<unsigned short>(vertices.size() / 6); }
+};
+
+MeshData boxMesh() {
+    MeshData m;
+    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const glm::vec3& n : normals) {
+        const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        const glm::vec3 v = glm::cross(n, u);
+        const unsigned short base = m.count();
+        for (int i = 0; i < 4; ++i) {
+            const float a = (i == 1 || i == 2) ? 0.5f : -0.5f, b = i >= 2 ? 0.5f : -0.5f;
+            m.add(n * 0.5f + u * a + v * b, n);
+        }
+        m.indices.insert(m.indices.end(), {base, static_cast<unsigned short>(base + 1), static_cast<unsigned short>(base + 2),
+                                           base, static_cast<unsigned short>(base + 2), static_cast<unsigned short>(base + 3)});
+    }
+    return m;
+}
+
+// A sphere of radius 0.5, its upper half raised and its lower half lowered by `stretch` (a capsule).
+MeshData roundMesh(float stretch) {
+    MeshData m;
+    constexpr int kRings = 12, kSegments = 20;
+    std::vector<std::pair<float, float>> rings;  // polar angle, height offset
+    for (int i = 0; i <= kRings / 2; ++i) rings.emplace_back(glm::pi<float>() * i / kRings, stretch);
+    for (int i = kRings / 2; i <= kRings; ++i) rings.emplace_back(glm::pi<float>() * i / kRings, -stretch);
+    for (auto [phi, offset] : rings)
+        for (int j = 0; j <= kSegments; ++j) {
+            const float theta = glm::two_pi<float>() * j / kSegments;
+            const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+            m.add(n * 0.5f + glm::vec3(0, offset, 0), n);
+        }
+    const int row = kSegments + 1;
+    for (std::size_t r = 0; r + 1 < rings.size(); ++r)
+        for (int j = 0; j < kSegments; ++j) {
+            const auto a = static_cast<unsigned short>(r * row + j), b = static_cast<unsigned short>(a + row);
+            m.indices.insert(m.indices.end(), {a, b, static_cast<unsigned short>(a + 1), static_cast<unsigned short>(a + 1), b,
+                                               static_cast<unsigned short>(b + 1)});
+        }
+    return m;
+}
+
+MeshData planeMesh() {
+    MeshData m;
+    for (int i = 0; i < 4; ++i)
+        m.add({(i == 1 || i == 2) ? 0.5f : -0.5f, 0.0f, i >= 2 ? 0.5f : -0.5f}, {0, 1, 0});
+    m.indices = {0, 1, 2, 0, 2, 3};
+    return m;
+}
+
+GLint at(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+
+}  // namespace
+
+GlRenderer::GlRenderer(bool es) : es_(es) {
+    meshProgram_ = link(es, kMeshVertex, kMeshFragment);
+    uiProgram_ = link(es, kUiVertex, kUiFragment);
+    for (const MeshData& data : {boxMesh(), roundMesh(0.0f), roundMesh(0.5f), planeMesh()}) {
+        Mesh mesh;
+        glGenVertexArrays(1, &mesh.vao);
+        glBindVertexArray(mesh.vao);
+        glGenBuffers(1, &mesh.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)), data.vertices.data(),
+                     GL_STATIC_DRAW);
+        glGenBuffers(1, &mesh.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(unsigned short)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        mesh.count = static_cast<int>(data.indices.size());
+        meshes_.push_back(mesh);
+    }
+    const float quad[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &quadVao_);
+    glBindVertexArray(quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    if (TTF_Init() != 0) fontMissing_ = true;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [key, t] : texts_) glDeleteTextures(1, &t.texture);
+    for (auto& [size, font] : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(font));
+    if (TTF_WasInit()) TTF_Quit();
+    for (Mesh& m : meshes_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    glDeleteBuffers(1, &quadVbo_);
+    glDeleteVertexArrays(1, &quadVao_);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(uiProgram_);
+}
+
+void GlRenderer::draw(const World& world, glm::ivec2 screen) {
+    screen_ = glm::max(screen, glm::ivec2(1));
+    glViewport(0, 0, screen_.x, screen_.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawScene(world, screen_);
+    drawUi(world, screen_);
+}
+
+void GlRenderer::drawScene(const World& world, glm::ivec2 screen) {
+    const Camera* camera = nullptr;
+    world.walkActive([&](Object& o) {
+        const Camera* c = o.get<Camera>();
+        if (c && c->enabled()) camera = c;
+        return camera != nullptr;
+    });
+    if (!camera) return;
+    // The world looks along +z; GL's view space along -z.
+    const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(camera->object().worldMatrix());
+    const float aspect = static_cast<float>(screen.x) / static_cast<float>(screen.y);
+    const float nearClip = std::max(camera->nearClip, 0.01f);
+    const float farClip = std::max(camera->farClip, nearClip + 0.01f);
+    const glm::mat4 proj = glm::perspective(glm::radians(camera->fieldOfView), aspect, nearClip, farClip);
+    const glm::mat4 viewProj = proj * view;
+
+    glUseProgram(meshProgram_);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUniformMatrix4fv(at(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    const glm::vec3 camPos = camera->object().position();
+    glUniform3fv(at(meshProgram_, "uCamPos"), 1, glm::value_ptr(camPos));
+    glUniform3f(at(meshProgram_, "uAmbient"), 0.06f, 0.06f, 0.07f);
+
+    int count = 0;
+    int kinds[kMaxLights];
+    glm::vec3 pos[kMaxLights], dir[kMaxLights], col[kMaxLights];
+    float range[kMaxLights], cosHalf[kMaxLights];
+    const Fog* fog = nullptr;
+    world.walkActive([&](Object& o) {
+        const Light* l = o.get<Light>();
+        if (l && l->enabled() && count < kMaxLights) {
+            kinds[count] = static_cast<int>(l->kind);
+            pos[count] = o.position();
+            dir[count] = glm::normalize(o.forward());
+            col[count] = glm::vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
+            range[count] = l->range;
+            cosHalf[count] = std::cos(glm::radians(std::clamp(l->spotAngle, 0.0f, 179.0f) * 0.5f));
+            ++count;
+        }
+        const Fog* f = o.get<Fog>();
+        if (f && f->enabled() && !fog) fog = f;
+        return false;
+    });
+    glUniform1i(at(meshProgram_, "uLightCount"), count);
+    if (count > 0) {
+        glUniform1iv(at(meshProgram_, "uLightKind"), count, kinds);
+        glUniform3fv(at(meshProgram_, "uLightPos"), count, glm::value_ptr(pos[0]));
+        glUniform3fv(at(meshProgram_, "uLightDir"), count, glm::value_ptr(dir[0]));
+        glUniform3fv(at(meshProgram_, "uLightColor"), count, glm::value_ptr(col[0]));
+        glUniform1fv(at(meshProgram_, "uLightRange"), count, range);
+        glUniform1fv(at(meshProgram_, "uLightCos"), count, cosHalf);
+    }
+    if (fog)
+        glUniform3f(at(meshProgram_, "uFogColor"), fog->color.r, fog->color.g, fog->color.b);
+    glUniform2f(at(meshProgram_, "uFog"), fog ? fog->start : 0.0f, fog ? fog->end : 0.0f);
+
+    const GLint model = at(meshProgram_, "uModel"), normalMat = at(meshProgram_, "uNormalMat");
+    const GLint colour = at(meshProgram_, "uColor"), emissive = at(meshProgram_, "uEmissive");
+    world.walkActive([&](Object& o) {
+        const MeshRenderer* r = o.get<MeshRenderer>();
+        if (!r || !r->enabled()) return false;
+        const auto shape = static_cast<std::size_t>(r->shape);
+        if (shape >= meshes_.size()) return false;
+        const glm::mat4 m = o.worldMatrix();
+        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
+        glUniformMatrix3fv(normalMat, 1, GL_FALSE, glm::value_ptr(n));
+        glUniform4f(colour, r->color.r, r->color.g, r->color.b, r->color.a);
+        glUniform3f(emissive, r->emissive.r, r->emissive.g, r->emissive.b);
+        glBindVertexArray(meshes_[shape].vao);
+        glDrawElements(GL_TRIANGLES, meshes_[shape].count, GL_UNSIGNED_SHORT, nullptr);
+        return false;
+    });
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::drawRect(glm::vec2 min, glm::vec2 size, const float color[4], unsigned texture) {
+    glUniform4f(at(uiProgram_, "uRect"), min.x, min.y, size.x, size.y);
+    glUniform4fv(at(uiProgram_, "uColor"), 1, color);
+    glUniform1i(at(uiProgram_, "uTextured"), texture ? 1 : 0);
+    if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+const GlRenderer::TextTexture* GlRenderer::textTexture(const std::string& text, int pixelSize, const float color[4]) {
+    if (fontMissing_ || text.empty() || pixelSize <= 0) return nullptr;
+    char key[64];
+    std::snprintf(key, sizeof key, "%d:%.3f:%.3f:%.3f:", pixelSize, color[0], color[1], color[2]);
+    auto found = texts_.find(key + text);
+    if (found != texts_.end()) {
+        found->second.used = true;
+        return &found->second;
+    }
+    TTF_Font*& font = reinterpret_cast<TTF_Font*&>(fonts_[pixelSize]);
+    if (!font) font = TTF_OpenFont(kFontFile, pixelSize);
+    if (!font) {
+        std::fprintf(stderr, "game: cannot open the UI font %s (%s); texts are not drawn\n", kFontFile, TTF_GetError());
+        fontMissing_ = true;
+        return nullptr;
+    }
+    // White glyphs, tinted by the text's colour when drawn (alpha included).
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!rendered) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) return nullptr;
+    TextTexture t;
+    t.width = rgba->w;
+    t.height = rgba->h;
+    t.used = true;
+    glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SDL_FreeSurface(rgba);
+    return &texts_.emplace(key + text, t).first->second;
+}
+
+void GlRenderer::drawUi(const World& world, glm::ivec2 screen) {
+    glUseProgram(uiProgram_);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform2f(at(uiProgram_, "uScreen"), static_cast<float>(screen.x), static_cast<float>(screen.y));
+    glUniform1i(at(uiProgram_, "uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(quadVao_);
+    for (auto& [key, t] : texts_) t.used = false;
+    // Hierarchy order is drawing order: later canvases over earlier ones, later siblings over earlier.
+    world.walkActive([&](Object& o) {
+        const Image* image = o.get<Image>();
+        const RectArea* rect = o.get<RectArea>();
+        if (image && image->enabled() && rect) {
+            const glm::vec2 size = rect->screenSize();
+            const glm::vec2 min = rect->screenCenter() - size * 0.5f;
+            const float fill = image->fillAmount;
+            const float colour[4] = {image->color.r, image->color.g, image->color.b, image->color.a};
+            drawRect(min, {size.x * fill, size.y}, colour, 0);
+        }
+        const Text* text = o.get<Text>();
+        if (text && text->enabled()) {
+            // A label without a rectangle of its own sits in its parent's.
+            const RectArea* area = rect;
+            for (const Object* p = &o; p && !area; p = p->parent()) area = p->get<RectArea>();
+            const Canvas* canvas = area ? area->canvas() : nullptr;
+            const float scale = canvas ? canvas->pixelScale() : 1.0f;
+            const float colour[4] = {text->color.r, text->color.g, text->color.b, text->color.a};
+            const int pixels = static_cast<int>(std::lround(text->fontSize * scale));
+            if (const TextTexture* t = textTexture(text->text, pixels, colour)) {
+                const glm::vec2 centre = area ? area->screenCenter() : glm::vec2(screen) * 0.5f;
+                const glm::vec2 size(t->width, t->height);
+                drawRect(glm::floor(centre - size * 0.5f), size, colour, t->texture);
+            }
+        }
+        return false;
+    });
+    // Texts not drawn this frame give their textures back.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.used) {
+            ++it;
+        } else {
+            glDeleteTextures(1, &it->second.texture);
+            it = texts_.erase(it);
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+std::vector<unsigned char> GlRenderer::readPixels(glm::ivec2 screen) const {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(screen.x) * screen.y * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, screen.x, screen.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run from the bottom; image files' from the top.
+    const std::size_t row = static_cast<std::size_t>(screen.x) * 4;
+    for (int y = 0; y < screen.y / 2; ++y)
+        std::swap_ranges(pixels.begin() + y * row, pixels.begin() + (y + 1) * row, pixels.begin() + (screen.y - 1 - y) * row);
+    return pixels;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Draws a world with OpenGL ES 3.0 (or OpenGL 3.3 core limited to what ES 3.0 has): the active
+// camera's view of the mesh renderers, lit by the scene's lights and fogged, then the screen-space UI
+// (images, fill images and texts in DejaVu Sans) in drawing order. It only reads the world.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class World;
+
+class GlRenderer {
+public:
+    // Needs a current GL context; `es` says whether it is an ES one (the shaders' dialect). Throws
+    // std::runtime_error when a shader does not build.
+    explicit GlRenderer(bool es);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void draw(const World& world, glm::ivec2 screen);
+    // The drawn frame as rows of RGBA bytes, top row first.
+    std::vector<unsigned char> readPixels(glm::ivec2 screen) const;
+
+private:
+    struct Mesh {
+        unsigned vao = 0, vbo = 0, ebo = 0;
+        int count = 0;
+    };
+    struct TextTexture {
+        unsigned texture = 0;
+        int width = 0, height = 0;
+        bool used = false;
+    };
+    void drawScene(const World& world, glm::ivec2 screen);
+    void drawUi(const World& world, glm::ivec2 screen);
+    void drawRect(glm::vec2 min, glm::vec2 size, const float color[4], unsigned texture);
+    const TextTexture* textTexture(const std::string& text, int pixelSize, const float color[4]);
+
+    bool es_;
+    unsigned meshProgram_ = 0, uiProgram_ = 0;
+    std::vector<Mesh> meshes_;  // by MeshRenderer::Shape
+    unsigned quadVao_ = 0, quadVbo_ = 0;
+    std::map<int, void*> fonts_;  // by pixel size
+    bool fontMissing_ = false;
+    std::map<std::string, TextTexture> texts_;
+    glm::ivec2 screen_{0};
+};
+
+}  // namespace engine

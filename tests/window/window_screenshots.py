@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+# The game in a real window under Xvfb (Mesa's software renderer), its frames saved through the
+# scenario word `screenshot`:
+# - a first launch's start-up scene must show the consent popup: the popup's dark panel at its
+#   rectangle, its grey buttons, white question text, and the black around it;
+# - a small 3D scene of its own: a white box lit by a point light, an unlit sphere that glows red, and
+#   the box gone once the camera's far clip is shorter than its distance;
+# - real X mouse clicks (xdotool) at the consent popup's Confirm and Yes buttons answer it, through
+#   the window's events and the UI event system.
+#
+#   window_screenshots.py GAME_EXECUTABLE
+# Exits 0 on success, 1 on a failed check, and 77 (skipped) when Xvfb is not installed.
+import json
+import math
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+WIDTH, HEIGHT = 1280, 720
+
+
+def read_png(path):
+    """(width, height, rows of RGBA byte tuples) of an 8-bit RGB or RGBA PNG file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path} is not a PNG file")
+    pos, idat, width = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour not in (2, 6):
+                raise ValueError(f"{path}: bit depth {depth}, colour type {colour} is not 8-bit RGB(A)")
+            channels = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b, c = prev[i], prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        prev = line
+    return width, height, rows
+
+
+def start_xvfb():
+    """A private Xvfb server: (process, display name)."""
+    read_fd, write_fd = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
+                            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as f:
+        number = f.readline().strip()
+    if not number:
+        proc.kill()
+        raise RuntimeError("Xvfb did not start")
+    return proc, ":" + number
+
+
+VIEW_SCENE = {"objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 60, "farClip": 50}]},
+    {"name": "Box", "position": [0, 0, 6], "scale": [2, 2, 2],
+     "components": [{"type": "MeshRenderer", "shape": "Box", "color": [1, 1, 1, 1]}]},
+    {"name": "Glow", "position": [-4, 0, 8],
+     "components": [{"type": "MeshRenderer", "shape": "Sphere", "color": [0, 0, 0, 1], "emissive": [0.8, 0, 0, 1]}]},
+    {"name": "Lamp", "position": [0, 0, 2], "components": [{"type": "Light", "kind": "Point", "intensity": 2, "range": 10}]},
+    {"name": "Fog", "components": [{"type": "Fog", "start": 20, "end": 40}]},
+]}
+
+
+def window_env(display):
+    env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1")
+    env.pop("WAYLAND_DISPLAY", None)
+    # In a sanitizer build the display's libraries (D-Bus, Mesa's drivers, unloaded before the leak
+    # report and so not even named) leave allocations behind at exit that no suppression can tell from
+    # the game's; the leak check is off for these runs, the address and behaviour checks stay on.
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+    return env
+
+
+def run_game(game, display, args):
+    env = window_env(display)
+    run = subprocess.run([game, "--quiet"] + args, env=env, capture_output=True, text=True, timeout=120)
+    if run.returncode != 0 or "running headless" in run.stderr:
+        print(run.stdout, run.stderr)
+        return False
+    return True
+
+
+def check_view(game, display, tmp, failures):
+    data = os.path.join(tmp, "data")
+    os.makedirs(os.path.join(data, "scenes"))
+    with open(os.path.join(data, "build.json"), "w") as f:
+        json.dump({"scenes": [{"name": "View", "file": "scenes/View.json"}]}, f)
+    with open(os.path.join(data, "scenes", "View.json"), "w") as f:
+        json.dump(VIEW_SCENE, f)
+    near_shot, far_shot = os.path.join(tmp, "lit.png"), os.path.join(tmp, "clipped.png")
+    scenario = os.path.join(tmp, "view.scn")
+    with open(scenario, "w") as f:
+        f.write(f"launch\nframes 2\nscreenshot {near_shot}\nset Camera.farClip 4\nframes 1\nscreenshot {far_shot}\n")
+    if not run_game(game, display, ["--data", data, "--scenario", scenario]):
+        failures.append("the game did not run the 3D view's scenario in a window")
+        return
+    _, _, lit = read_png(near_shot)
+    _, _, clipped = read_png(far_shot)
+    centre = lit[HEIGHT // 2][WIDTH // 2]
+    if min(centre) < 60:
+        failures.append(f"the lit box at the middle of the view: {centre}, not lit")
+    # The sphere 4 units left at depth 8: on screen left of the middle, at the middle's height.
+    glow_x = round(WIDTH / 2 - (4 / 8) / math.tan(math.radians(30)) * HEIGHT / 2)
+    glow = lit[HEIGHT // 2][glow_x]
+    if not (glow[0] > 150 and glow[1] < 40 and glow[2] < 40):
+        failures.append(f"the glowing sphere at ({glow_x}, {HEIGHT // 2}): {glow}, not red")
+    if clipped[HEIGHT // 2][WIDTH // 2] != (0, 0, 0):
+        failures.append(f"the box beyond a far clip of 4: {clipped[HEIGHT // 2][WIDTH // 2]}, not gone")
+
+
+def check_clicks(game, display, tmp, failures):
+    if not shutil.which("xdotool"):
+        print("SKIP (part): xdotool is not installed (tools/setup.sh installs it); no real clicks sent")
+        return
+    ready = os.path.join(tmp, "ready.png")
+    scenario = os.path.join(tmp, "clicks.scn")
+    with open(scenario, "w") as f:
+        f.write("launch\nuntil active Startup:/Canvas/ConsentPopup within 10\n"
+                f"screenshot {ready}\nuntil pref isConsentYes 1 within 600\n")
+    env = window_env(display)
+    game_run = subprocess.Popen([game, "--quiet", "--scenario", scenario], env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+    try:
+        deadline = time.monotonic() + 60
+        while not os.path.exists(ready) and game_run.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if os.path.exists(ready):
+            # The window sits at the screen's top-left corner (there is no window manager); X counts
+            # from the top. Confirm is at (640, 320), Yes at (340, 550).
+            for x, y in [(640, 320), (340, 550)]:
+                subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True, timeout=10)
+                time.sleep(0.3)
+        out, err = game_run.communicate(timeout=120)
+    except subprocess.TimeoutExpired:
+        game_run.kill()
+        out, err = game_run.communicate()
+    if game_run.returncode != 0:
+        print(out, err)
+        failures.append("real clicks at Confirm and Yes did not answer the consent popup")
+
+
+def main():
+    game = sys.argv[1]
+    if not shutil.which("Xvfb"):
+        print("SKIP: Xvfb is not installed (tools/setup.sh installs it); the window test did not run")
+        return 77
+    failures = []
+    with tempfile.TemporaryDirectory() as tmp:
+        shot = os.path.join(tmp, "startup.png")
+        scenario = os.path.join(tmp, "startup.scn")
+        with open(scenario, "w") as f:
+            f.write("launch\nuntil active Startup:/Canvas/ConsentPopup within 10\nframes 5\n"
+                    f"screenshot {shot}\n")
+        xvfb, display = start_xvfb()
+        try:
+            started = run_game(game, display, ["--scenario", scenario])
+            check_view(game, display, tmp, failures)
+            check_clicks(game, display, tmp, failures)
+        finally:
+            xvfb.terminate()
+            xvfb.wait(timeout=10)
+        if not started:
+            print("FAIL: the game did not run the start-up scenario in a window")
+            return 1
+        width, height, rows = read_png(shot)
+        if (width, height) != (WIDTH, HEIGHT):
+            failures.append(f"the screenshot is {width}x{height}, not the window's {WIDTH}x{HEIGHT}")
+        else:
+            def at(x, y_up):  # UI coordinates: pixels from the bottom-left corner
+                return rows[HEIGHT - 1 - y_up][x]
+
+            def near(pixel, want, slack=6):
+                return all(abs(p - w) <= slack for p, w in zip(pixel, want))
+
+            # The popup: 1000 x 640 UI units at the middle, colour 0.05 at 0.95 over the black clear.
+            panel = round(0.05 * 0.95 * 255)
+            for x, y in [(160, 360), (1120, 360), (640, 60), (640, 660)]:
+                if not near(at(x, y), (panel,) * 3):
+                    failures.append(f"the consent popup's colour at ({x}, {y}): {at(x, y)}, not about {panel}")
+            # Outside it, nothing is drawn.
+            for x, y in [(60, 360), (640, 700)]:
+                if at(x, y) != (0, 0, 0):
+                    failures.append(f"outside the popup at ({x}, {y}): {at(x, y)}, not black")
+            # The Confirm button: grey 0.3 at (0, 40) from the middle, 260 x 80.
+            grey = round(0.3 * 255)
+            if not near(at(640 - 120, 400 - 30), (grey,) * 3):
+                failures.append(f"the Confirm button's colour: {at(520, 370)}, not about {grey}")
+            # The question "How old are you?" (white, at (0, 260) from the middle) is drawn as text.
+            white = sum(1 for x in range(240, 1040) for y in range(600, 640) if min(at(x, y)) > 200)
+            if white < 200:
+                failures.append(f"the question text: {white} white pixels in its line")
+    for f in failures:
+        print("FAIL:", f)
+    if not failures:
+        print("ok: the start-up screenshot shows the consent popup; the 3D view is lit, glows and clips; real clicks answer the popup")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
