@@ -8,6 +8,11 @@ packages=(cmake g++ make python3 pkg-config nlohmann-json3-dev libglm-dev libgte
           clang libclang-rt-14-dev libavformat-dev ffmpeg)
 # The 64-bit Arm cross build (cmake/aarch64-linux-gnu.cmake) and the user-mode emulator its tests run under.
 packages+=(g++-aarch64-linux-gnu qemu-user-static)
+# The window: SDL2 (window, events, GL context), libepoxy (GL entry points), SDL2_ttf with the DejaVu
+# fonts (UI text), SDL2_image (screenshots as PNG); Xvfb, Mesa's software renderer and xauth run the
+# window tests without a display, xdotool sends them real mouse and key events.
+packages+=(libsdl2-dev libepoxy-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
+           xvfb xauth xdotool libgl1-mesa-dri libegl-mesa0 libgles2)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -18,21 +23,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
-fi
-
-# The window: SDL2 (window, events, GL context), libepoxy (GL entry points), SDL2_ttf with the DejaVu
-# fonts (UI text), SDL2_image (screenshots as PNG); Xvfb, Mesa's software renderer and xauth run the
-# window tests without a display, xdotool sends them real mouse and key events.
-window_packages=(libsdl2-dev libepoxy-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
-                 xvfb xauth xdotool libgl1-mesa-dri libegl-mesa0 libgles2)
-window_missing=()
-for p in "${window_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || window_missing+=("$p")
-done
-if [ ${#window_missing[@]} -gt 0 ]; then
-  echo "installing: ${window_missing[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${window_missing[@]}"
 fi
