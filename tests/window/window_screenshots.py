@@ -14,70 +14,12 @@ import json
 import math
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
-WIDTH, HEIGHT = 1280, 720
-
-
-def read_png(path):
-    """(width, height, rows of RGBA byte tuples) of an 8-bit RGB or RGBA PNG file."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(f"{path} is not a PNG file")
-    pos, idat, width = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour not in (2, 6):
-                raise ValueError(f"{path}: bit depth {depth}, colour type {colour} is not 8-bit RGB(A)")
-            channels = 4 if colour == 6 else 3
-        elif kind == b"IDAT":
-            idat += body
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, prev, at = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b, c = prev[i], prev[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        prev = line
-    return width, height, rows
-
-
-def start_xvfb():
-    """A private Xvfb server: (process, display name)."""
-    read_fd, write_fd = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
-                            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as f:
-        number = f.readline().strip()
-    if not number:
-        proc.kill()
-        raise RuntimeError("Xvfb did not start")
-    return proc, ":" + number
+from window_support import HEIGHT, WIDTH, read_png, run_game, start_xvfb, window_env
 
 
 VIEW_SCENE = {"objects": [
@@ -89,25 +31,6 @@ VIEW_SCENE = {"objects": [
     {"name": "Lamp", "position": [0, 0, 2], "components": [{"type": "Light", "kind": "Point", "intensity": 2, "range": 10}]},
     {"name": "Fog", "components": [{"type": "Fog", "start": 20, "end": 40}]},
 ]}
-
-
-def window_env(display):
-    env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1")
-    env.pop("WAYLAND_DISPLAY", None)
-    # In a sanitizer build the display's libraries (D-Bus, Mesa's drivers, unloaded before the leak
-    # report and so not even named) leave allocations behind at exit that no suppression can tell from
-    # the game's; the leak check is off for these runs, the address and behaviour checks stay on.
-    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
-    return env
-
-
-def run_game(game, display, args):
-    env = window_env(display)
-    run = subprocess.run([game, "--quiet"] + args, env=env, capture_output=True, text=True, timeout=120)
-    if run.returncode != 0 or "running headless" in run.stderr:
-        print(run.stdout, run.stderr)
-        return False
-    return True
 
 
 def check_view(game, display, tmp, failures):
