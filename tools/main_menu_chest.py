@@ -26,7 +26,7 @@ def chest_object(panel_path, reward_cash=500, hours=24.0):
     """The chest, to be placed among the children of the object at `panel_path`."""
     me = panel_path.rstrip("/") + "/Chest"
     return {"name": "Chest", "components": [
-        layout.rect(-700, 300, 300, 300),
+        layout.rect(700, 180, 300, 300),
         {"type": "ChestByTime", "rewardCash": reward_cash, "timeInHours": hours,
          "lockedObject": me + "/Locked", "unlockedObject": me + "/Unlocked",
          "cashDisplayerText": me + "/Unlocked/Amount", "recievedCash": me + "/Unlocked/Receive",

@@ -18,6 +18,8 @@ import gameplay_layout_editor  # noqa: E402  (the layout editor's part of the sc
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "data")
+# The UI is laid out in units of a 1920 x 1080 screen; canvases scale it to the real one.
+REFERENCE = (1920, 1080)
 
 ROOM = 8.0          # inner width of a room
 WALL = 0.2          # wall thickness
@@ -586,7 +588,7 @@ def interface():
         ui("Fill", size=(1200, 40), components=[{"type": "Image", "color": [0.55, 0.05, 0.05, 1], "fillAmount": 0}]),
         ui("Counter", (0, 60), (300, 50), components=[text("0 %", 36, (0.9, 0.9, 0.9, 1))]),
     ])
-    return obj("UI", components=[{"type": "Canvas"}], children=[
+    return obj("UI", components=[{"type": "Canvas", "referenceResolution": list(REFERENCE)}], children=[
         controls,
         button("SkipLevelButton", "Skip level", (760, 300), (300, 100), active=False,
                on_click=[bind("/GameManager", "GameManager", "SkipLevel")]),

@@ -14,7 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_gameplay import DATA, bind, button, dumps, image, obj, text, ui  # noqa: E402
+from make_gameplay import DATA, REFERENCE, bind, button, dumps, image, obj, text, ui  # noqa: E402
 
 import gameplay_layout_editor  # noqa: E402  (the UI event system every scene with UI has)
 import main_menu_chest  # noqa: E402  (the timed chest on the main panel)
@@ -277,7 +277,7 @@ def prank_call_popup():
 def main_canvas():
     # Hidden until the controller's first frame shows it.
     return obj("MainCanvas", active=False, components=[
-        {"type": "Canvas"},
+        {"type": "Canvas", "referenceResolution": list(REFERENCE)},
         {"type": "MainMenuButton",
          "popupMoreGame": CANVAS + "/Popups/MoreGamesPopup",
          "popupPrivcyPolicy": CANVAS + "/Popups/PrivacyPopup",
@@ -322,7 +322,7 @@ def prank_videos():
     def video(name, clip):
         path = "/PrankVideos/" + name
         return obj(name, active=False, components=[
-            {"type": "Canvas"},
+            {"type": "Canvas", "referenceResolution": list(REFERENCE)},
             {"type": "VideoPlayer", "clip": clip, "playOnAwake": True},
             {"type": "VideoCompleteChecker", "videoPlayer": path}], children=[
             ui("Screen", size=(1920, 1080), components=[{"type": "RawImage"}]),
