@@ -5,7 +5,7 @@
 #   clip, whose animator a scare volume turns on: it stands still until a player steps into the
 #   volume, then two screenshots a moment apart show it tipped one way and then the other;
 # - a fire with the level generator's own flames: the fire's part of the screen is dark until its
-#   effect plays, then lit by its particles.
+#   effect plays, then lit by its particles, except where a box in front of it hides them.
 #
 #   window_motion.py GAME_EXECUTABLE
 # Exits 0 on success, 1 on a failed check, and 77 (skipped) when Xvfb is not installed.
@@ -25,6 +25,7 @@ BROWN = [0.6, 0.4, 0.2, 1]
 EYE_HEIGHT = 1.0
 DISTANCE = 5.0
 FIRE_Z = 2.5
+SCREEN = {"x": -1.0, "y": 0.45, "z": FIRE_Z - 0.3, "size": [0.1, 0.5, 0.3]}  # a box between the eye and the fire
 
 
 def part(name, position, scale):
@@ -56,26 +57,30 @@ def scene():
             {"type": "CapsuleCollider", "radius": 0.35, "height": 1.7, "center": [0, 0.85, 0]},
             {"type": "Character"}]},
         {"name": "Fire", "position": [0, 0.2, FIRE_Z], "components": [{"type": "VisualEffect"}, fire]},
+        {"name": "Screen", "position": [SCREEN["x"], SCREEN["y"], SCREEN["z"]], "scale": SCREEN["size"],
+         "components": [{"type": "MeshRenderer", "shape": "Box", "color": [0.3, 0.3, 0.3, 1]}]},
     ]}
 
 
-def on_screen(z, y):
-    """Pixel (x, row from the top) of a point at depth DISTANCE, height y and side z."""
-    per_unit = HEIGHT / 2 / (DISTANCE * math.tan(math.radians(30)))
+def on_screen(z, y, depth=DISTANCE):
+    """Pixel (x, row from the top) of a point `depth` ahead of the eye, at height y and side z."""
+    per_unit = HEIGHT / 2 / (depth * math.tan(math.radians(30)))
     return round(WIDTH / 2 - z * per_unit), round(HEIGHT / 2 - (y - EYE_HEIGHT) * per_unit)
 
 
-def pixels(box):
+def pixels(box, outside=None):
+    """The pixels of a screen box (x0, y0, x1, y1), leaving out those of the box `outside`."""
     x0, y0, x1, y1 = box
-    return [(x, y) for y in range(y0, y1) for x in range(x0, x1)]
+    inner = set(pixels(outside)) if outside else set()
+    return [(x, y) for y in range(y0, y1) for x in range(x0, x1) if (x, y) not in inner]
 
 
-def differing(a, b, box):
-    return sum(1 for x, y in pixels(box) if max(abs(p - q) for p, q in zip(a[y][x], b[y][x])) > 40)
+def differing(a, b, box, outside=None):
+    return sum(1 for x, y in pixels(box, outside) if max(abs(p - q) for p, q in zip(a[y][x], b[y][x])) > 40)
 
 
-def lit(rows, box, level=90):
-    return sum(1 for x, y in pixels(box) if max(rows[y][x]) > level)
+def lit(rows, box, level=90, outside=None):
+    return sum(1 for x, y in pixels(box, outside) if max(rows[y][x]) > level)
 
 
 def main():
@@ -127,13 +132,21 @@ def main():
         fx0, fy0 = on_screen(FIRE_Z + 0.5, 1.3)
         fx1, fy1 = on_screen(FIRE_Z - 0.5, 0.2)
         flames = (fx0, fy0, fx1, fy1)
-        if lit(rows["still2"], flames):
+        depth = SCREEN["x"] + DISTANCE
+        sx0, sy0 = on_screen(SCREEN["z"] + 0.1, SCREEN["y"] + 0.2, depth)
+        sx1, sy1 = on_screen(SCREEN["z"] - 0.1, SCREEN["y"] - 0.2, depth)
+        hidden = (sx0, sy0, sx1, sy1)
+        if lit(rows["still2"], hidden, 20) < (sx1 - sx0) * (sy1 - sy0) * 0.9:
+            failures.append("the box in front of the fire is not drawn")
+        if differing(rows["still2"], rows["fire"], hidden):
+            failures.append("the fire's particles show through the box in front of them")
+        if lit(rows["still2"], flames, outside=hidden):
             failures.append("the fire's part of the screen is lit before its effect plays")
-        glow = lit(rows["fire"], flames)
+        glow = lit(rows["fire"], flames, outside=hidden)
         if glow < 400:
             failures.append(f"the burning fire: {glow} lit pixels in its part of the screen, too few")
         else:
-            r, g, b = (sum(rows["fire"][y][x][i] for x, y in pixels(flames)) for i in range(3))
+            r, g, b = (sum(rows["fire"][y][x][i] for x, y in pixels(flames, hidden)) for i in range(3))
             if not (r > g > b):
                 failures.append(f"the fire's light is not warm: red {r}, green {g}, blue {b} summed")
     for f in failures:
