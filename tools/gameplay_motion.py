@@ -8,7 +8,9 @@
   particle emitters, timed by the visual effect on the same object;
 - every level's waypoint parent carries the path gizmo that draws the enemy's path for a designer.
 
-Each function works on the scene or template document in place and returns it.
+Each function works on the scene or template document in place and returns it. A prop's clip holds
+the position and rotation the prop has in the scene when apply() runs (a curve sets the whole local
+value), so whatever places or turns a prop must run before it.
 """
 
 import math
