@@ -15,6 +15,7 @@ import math
 import os
 
 import gameplay_layout_editor  # noqa: E402  (the layout editor's part of the scene)
+import gameplay_motion  # noqa: E402  (scare props' clips, particles, path gizmos)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "data")
@@ -741,13 +742,14 @@ def main():
     ] + levels + [interface()]}
     # The control layout editor, the live joystick and the UI event system.
     gameplay_layout_editor.apply(scene)
+    gameplay_motion.apply(scene, SCARE_PROPS)
     write("scenes/Gameplay.json", scene)
     for name in CHARACTERS:
         write("templates/%s.json" % name, character_template(name))
     for name, _ in ENEMIES:
         write("templates/%s.json" % name, enemy_template(name))
-    write("templates/DeathEffect.json", death_effect_template())
-    write("templates/HitEffect.json", hit_effect_template())
+    write("templates/DeathEffect.json", gameplay_motion.death_effect(death_effect_template()))
+    write("templates/HitEffect.json", gameplay_motion.hit_effect(hit_effect_template()))
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-// The animator: the trigger table and clip playback with events by name, in scaled time.
+// The animator: the trigger table and clip playback with events by name and curves, in scaled time.
 
 #include "engine/animation/Animator.h"
 
@@ -78,6 +78,14 @@ void Animator::play(const std::string& clipName) {
     std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
         return current_.events[a].time < current_.events[b].time;
     });
+    targets_.clear();
+    for (const AnimationClip::Curve& c : current_.curves) {
+        Object* target = c.path.empty() ? &object() : object().findPath(c.path);
+        if (!target)
+            log::error(object().path() + " Animator: clip \"" + clipName + "\" moves " + c.path +
+                       ", which is not below the animator's object");
+        targets_.emplace_back(target);
+    }
     next_ = 0;
     time_ = 0.0;
     playFrame_ = world().time().frame;
@@ -89,6 +97,7 @@ void Animator::stop() {
     playing_ = false;
     current_ = AnimationClip{};
     order_.clear();
+    targets_.clear();
     next_ = 0;
     time_ = 0.0;
 }
@@ -104,6 +113,7 @@ void Animator::onFrame() {
     // The frame of play() has already passed when play() is called within it.
     if (t.frame != playFrame_) time_ += t.frameTime;
     advance();
+    if (playing_) pose(time_);
 }
 
 void Animator::advance() {
@@ -121,6 +131,7 @@ void Animator::advance() {
         const double length = current_.playedLength();
         if (time_ + kTimeEpsilon < length) return;
         if (!current_.loop || length <= 0.0) {
+            pose(length);
             stop();
             return;
         }
@@ -129,6 +140,20 @@ void Animator::advance() {
         if (++wraps >= kMaxWrapsPerFrame) {
             time_ = 0.0;
             return;
+        }
+    }
+}
+
+void Animator::pose(double time) {
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        Object* target = targets_[i].get();
+        if (!target) continue;
+        const AnimationClip::Curve& c = current_.curves[i];
+        const glm::vec3 v = c.sample(time);
+        switch (c.property) {
+            case AnimationClip::Property::Position: target->localPosition = v; break;
+            case AnimationClip::Property::Rotation: target->localRotation = glm::quat(glm::radians(v)); break;
+            case AnimationClip::Property::Scale: target->localScale = v; break;
         }
     }
 }

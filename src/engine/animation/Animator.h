@@ -1,6 +1,6 @@
 #pragma once
 // An animator: named triggers moving a small state table, and clips whose events call methods by
-// name on the object's components as scaled time passes.
+// name on the object's components and whose curves move objects as scaled time passes.
 
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/List.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -18,6 +19,10 @@ namespace engine {
 // time 0, so events at 0 fire in that frame's per-frame step when play() came before it. An event
 // at time t fires in the first step whose clip time has reached t; events due together fire in time
 // order, equal times in list order. At its end the clip stops, or starts again when it loops.
+// After the events of each step the clip's curves set their objects' placements to their values at
+// the clip time (at its end, the last step of a clip that does not loop); a stopped or standing clip
+// leaves them where they are. A curve's object is looked up when the clip starts; a path that names
+// none is an error line, and that curve moves nothing.
 class Animator : public Component {
 public:
     // Firing `trigger` moves the animator to `state`.
@@ -58,11 +63,14 @@ public:
 private:
     void advance();
     void fire(const AnimationClip::Event& event);
+    // Sets the placements the current clip's curves give at clip time `time`.
+    void pose(double time);
 
     std::vector<std::string> fired_;
     bool playing_ = false;
     AnimationClip current_;             // a copy: data may change while it plays
     std::vector<std::size_t> order_;    // event indices in firing order
+    std::vector<Ref<Object>> targets_;  // the object of each curve, absent when not found
     std::size_t next_ = 0;              // the next entry of order_ to fire
     double time_ = 0.0;
     std::uint64_t playFrame_ = 0;       // the frame play() was called in

@@ -1,6 +1,6 @@
 #pragma once
-// A visual effect on an object (fire, smoke, sparks): it plays and stops. Nothing is drawn headless;
-// every play is counted so tests and the scenario runner can see it.
+// A visual effect on an object (fire, smoke, sparks): it plays and stops. A particle emitter on the
+// same object shows it in a window; every play is counted so tests and the scenario runner can see it.
 
 #include "engine/core/Component.h"
 

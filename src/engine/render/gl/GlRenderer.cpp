@@ -1,4 +1,4 @@
-// The GL renderer: primitive meshes, their lit and fogged shading, and the UI's quads and texts.
+// The GL renderer: primitive meshes, their lit and fogged shading, particles, and the UI's quads and texts.
 
 #include "engine/render/gl/GlRenderer.h"
 
@@ -15,6 +15,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/fx/ParticleEmitter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Fog.h"
 #include "engine/render/Light.h"
@@ -118,6 +119,37 @@ void main() {
     fragColor = uTextured != 0 ? uColor * texture(uTexture, vUv) : uColor;
 }
 )";
+
+// A particle: a quad about its centre, turned to face the camera, round and soft at its edge.
+const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aCentre;
+layout(location = 1) in vec2 aCorner;  // -0.5 .. 0.5 on the camera's right and up
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSize;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner * 2.0;
+    vColor = aColor;
+    vec3 p = aCentre + (uRight * aCorner.x + uUp * aCorner.y) * aSize;
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float edge = 1.0 - smoothstep(0.4, 1.0, length(vCorner));
+    fragColor = vec4(vColor.rgb, vColor.a * edge);
+}
+)";
+
+constexpr int kParticleFloats = 10;  // per vertex: centre 3, corner 2, colour 4, size 1
 
 unsigned compile(GLenum kind, const std::string& source) {
     GLuint s = glCreateShader(kind);
@@ -247,6 +279,17 @@ GlRenderer::GlRenderer(bool es) : es_(es) {
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    particleProgram_ = link(es, kParticleVertex, kParticleFragment);
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const int sizes[] = {3, 2, 4, 1};
+    for (int i = 0, offset = 0; i < 4; offset += sizes[i], ++i) {
+        glEnableVertexAttribArray(static_cast<GLuint>(i));
+        glVertexAttribPointer(static_cast<GLuint>(i), sizes[i], GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float),
+                              reinterpret_cast<void*>(offset * sizeof(float)));
+    }
     glBindVertexArray(0);
     if (TTF_Init() != 0) fontMissing_ = true;
 }
@@ -262,8 +305,11 @@ GlRenderer::~GlRenderer() {
     }
     glDeleteBuffers(1, &quadVbo_);
     glDeleteVertexArrays(1, &quadVao_);
+    glDeleteBuffers(1, &particleVbo_);
+    glDeleteVertexArrays(1, &particleVao_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(uiProgram_);
+    glDeleteProgram(particleProgram_);
 }
 
 void GlRenderer::draw(const World& world, glm::ivec2 screen) {
@@ -272,6 +318,7 @@ void GlRenderer::draw(const World& world, glm::ivec2 screen) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawScene(world, screen_);
+    drawParticles(world, screen_);
     drawUi(world, screen_);
 }
 
@@ -351,6 +398,74 @@ void GlRenderer::drawScene(const World& world, glm::ivec2 screen) {
         return false;
     });
     glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+}
+
+// Every emitter's particles in the active camera's view: the blended ones far to near, then the ones
+// that add light. They are tested against the meshes' depth but write none, so they never hide each
+// other or what lies behind them.
+void GlRenderer::drawParticles(const World& world, glm::ivec2 screen) {
+    const Camera* camera = nullptr;
+    world.walkActive([&](Object& o) {
+        const Camera* c = o.get<Camera>();
+        if (c && c->enabled()) camera = c;
+        return camera != nullptr;
+    });
+    if (!camera) return;
+    const Object& eye = camera->object();
+    // The world looks along +z; GL's view space along -z.
+    const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(eye.worldMatrix());
+    const float nearClip = std::max(camera->nearClip, 0.01f);
+    const glm::mat4 proj = glm::perspective(glm::radians(camera->fieldOfView),
+                                            static_cast<float>(screen.x) / static_cast<float>(screen.y), nearClip,
+                                            std::max(camera->farClip, nearClip + 0.01f));
+
+    struct Quad {
+        glm::vec3 centre;
+        Color color;
+        float size;
+        float distance;
+    };
+    std::vector<Quad> blended, added;
+    const glm::vec3 eyeAt = eye.position();
+    world.walkActive([&](Object& o) {
+        const ParticleEmitter* e = o.get<ParticleEmitter>();
+        if (!e || !e->enabled()) return false;
+        for (const ParticleEmitter::Particle& p : e->particles()) {
+            const glm::vec3 at = e->worldPosition(p);
+            (e->additive ? added : blended).push_back({at, e->colorOf(p), e->sizeOf(p), glm::length(at - eyeAt)});
+        }
+        return false;
+    });
+    if (blended.empty() && added.empty()) return;
+    std::stable_sort(blended.begin(), blended.end(), [](const Quad& a, const Quad& b) { return a.distance > b.distance; });
+
+    glUseProgram(particleProgram_);
+    glUniformMatrix4fv(at(particleProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(proj * view));
+    const glm::quat turn = eye.rotation();
+    glUniform3fv(at(particleProgram_, "uRight"), 1, glm::value_ptr(turn * glm::vec3(1, 0, 0)));
+    glUniform3fv(at(particleProgram_, "uUp"), 1, glm::value_ptr(turn * glm::vec3(0, 1, 0)));
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const float corners[6][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    for (const std::vector<Quad>* batch : {&blended, &added}) {
+        if (batch->empty()) continue;
+        particleVertices_.clear();
+        for (const Quad& q : *batch)
+            for (const auto& c : corners)
+                particleVertices_.insert(particleVertices_.end(), {q.centre.x, q.centre.y, q.centre.z, c[0], c[1], q.color.r,
+                                                                   q.color.g, q.color.b, q.color.a, q.size});
+        glBlendFunc(GL_SRC_ALPHA, batch == &added ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
+                     particleVertices_.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch->size() * 6));
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a world with OpenGL ES 3.0 (or OpenGL 3.3 core limited to what ES 3.0 has): the active
-// camera's view of the mesh renderers, lit by the scene's lights and fogged, then the screen-space UI
-// (images, fill images and texts in DejaVu Sans) in drawing order. It only reads the world.
+// camera's view of the mesh renderers, lit by the scene's lights and fogged, the particles as
+// camera-facing quads, then the screen-space UI (images, fill images and texts in DejaVu Sans) in
+// drawing order. It only reads the world.
 
 #include <map>
 #include <memory>
@@ -39,6 +40,7 @@ private:
     };
     void drawScene(const World& world, glm::ivec2 screen);
     void drawUi(const World& world, glm::ivec2 screen);
+    void drawParticles(const World& world, glm::ivec2 screen);
     void drawRect(glm::vec2 min, glm::vec2 size, const float color[4], unsigned texture);
     const TextTexture* textTexture(const std::string& text, int pixelSize, const float color[4]);
 
@@ -50,6 +52,8 @@ private:
     bool fontMissing_ = false;
     std::map<std::string, TextTexture> texts_;
     glm::ivec2 screen_{0};
+    unsigned particleProgram_ = 0, particleVao_ = 0, particleVbo_ = 0;
+    std::vector<float> particleVertices_;  // this frame's quads, kept to spare the allocations
 };
 
 }  // namespace engine
