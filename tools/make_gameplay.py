@@ -15,6 +15,7 @@ import math
 import os
 
 import gameplay_layout_editor  # noqa: E402  (the layout editor's part of the scene)
+import scene_looks  # noqa: E402  (what the scene's objects look like in a window)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "data")
@@ -739,11 +740,12 @@ def main():
     ] + levels + [interface()]}
     # The control layout editor, the live joystick and the UI event system.
     gameplay_layout_editor.apply(scene)
+    scene_looks.dress_level_scene(scene, ROOM, WALL, DOOR, WALL_HEIGHT, CHARACTERS)
     write("scenes/Gameplay.json", scene)
     for name in CHARACTERS:
-        write("templates/%s.json" % name, character_template(name))
+        write("templates/%s.json" % name, scene_looks.character(character_template(name), name))
     for name, _ in ENEMIES:
-        write("templates/%s.json" % name, enemy_template(name))
+        write("templates/%s.json" % name, scene_looks.enemy(enemy_template(name), name))
     write("templates/DeathEffect.json", death_effect_template())
     write("templates/HitEffect.json", hit_effect_template())
 
