@@ -16,6 +16,7 @@ import os
 
 import gameplay_layout_editor  # noqa: E402  (the layout editor's part of the scene)
 import gameplay_motion  # noqa: E402  (scare props' clips, particles, path gizmos)
+import scene_looks  # noqa: E402  (what the scene's objects look like in a window)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "data")
@@ -742,12 +743,14 @@ def main():
     ] + levels + [interface()]}
     # The control layout editor, the live joystick and the UI event system.
     gameplay_layout_editor.apply(scene)
+    # Looks first: the motion curves start from the props' final placement.
+    scene_looks.dress_level_scene(scene, ROOM, WALL, DOOR, WALL_HEIGHT, CHARACTERS)
     gameplay_motion.apply(scene, SCARE_PROPS)
     write("scenes/Gameplay.json", scene)
     for name in CHARACTERS:
-        write("templates/%s.json" % name, character_template(name))
+        write("templates/%s.json" % name, scene_looks.character(character_template(name), name))
     for name, _ in ENEMIES:
-        write("templates/%s.json" % name, enemy_template(name))
+        write("templates/%s.json" % name, scene_looks.enemy(enemy_template(name), name))
     write("templates/DeathEffect.json", gameplay_motion.death_effect(death_effect_template()))
     write("templates/HitEffect.json", gameplay_motion.hit_effect(hit_effect_template()))
 

@@ -18,6 +18,7 @@ from make_gameplay import DATA, REFERENCE, bind, button, dumps, image, obj, text
 
 import gameplay_layout_editor  # noqa: E402  (the UI event system every scene with UI has)
 import main_menu_chest  # noqa: E402  (the timed chest on the main panel)
+import scene_looks  # noqa: E402  (the look of the menu's room and character models)
 
 MENU = "/MenuManager"
 CANVAS = "/MainCanvas"
@@ -410,6 +411,7 @@ def main():
     scene = {"objects": [menu_manager(), environment(), main_canvas(), prank_videos()]}
     main_menu_chest.add_chest(scene, "/MainCanvas/MainPanel")
     gameplay_layout_editor.add_event_system(scene)
+    scene_looks.dress_menu(scene)
     with open(os.path.join(DATA, "scenes", "MainMenu.json"), "w", encoding="utf-8") as f:
         f.write(dumps(scene) + "\n")
     write_startup_prompt()

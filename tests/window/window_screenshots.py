@@ -6,7 +6,10 @@
 # - a small 3D scene of its own: a white box lit by a point light, an unlit sphere that glows red, and
 #   the box gone once the camera's far clip is shorter than its distance;
 # - real X mouse clicks (xdotool) at the consent popup's Confirm and Yes buttons answer it, through
-#   the window's events and the UI event system.
+#   the window's events and the UI event system;
+# - the shipped data: level 0 seen from the character's camera is lit, the main menu's room and
+#   character model are drawn behind its panel, and the level's low and high quality show the same
+#   view alike near the camera but differently in the distance, where the far clips differ.
 #
 #   window_screenshots.py GAME_EXECUTABLE
 # Exits 0 on success, 1 on a failed check, and 77 (skipped) when Xvfb is not installed.
@@ -61,6 +64,59 @@ def check_view(game, display, tmp, failures):
         failures.append(f"the box beyond a far clip of 4: {clipped[HEIGHT // 2][WIDTH // 2]}, not gone")
 
 
+# Level 0 from the character's back camera, once the start cutscene and its fade are over (played
+# four times as fast: the window draws every frame, and software drawing is slow).
+LEVEL_VIEW = ("set-pref int StoryCutscene 1\nset-pref int QualityIndex {quality}\nlaunch Gameplay\ntimescale 4\n"
+              "until active GameManager.CurrentPlayer within 15\nuntil active GameManager.PlayerControls within 2\n"
+              "timescale 1\nframes 2\nscreenshot {shot}\n")
+
+
+def lit_share(rows, box, brightness):
+    """The share of the pixels in `box` (x0, y0, x1, y1; rows from the top) brighter than `brightness`."""
+    x0, y0, x1, y1 = box
+    pixels = [rows[y][x] for y in range(y0, y1, 2) for x in range(x0, x1, 2)]
+    return sum(1 for p in pixels if max(p) > brightness) / len(pixels)
+
+
+def check_shipped_views(game, display, tmp, failures):
+    shots = {}
+    for name, text in [("low", LEVEL_VIEW.replace("{quality}", "0")),
+                       ("high", LEVEL_VIEW.replace("{quality}", "2")),
+                       ("menu", "launch MainMenu\nframes 5\nscreenshot {shot}\n")]:
+        shot, scenario = os.path.join(tmp, name + ".png"), os.path.join(tmp, name + ".scn")
+        with open(scenario, "w") as f:
+            f.write(text.replace("{shot}", shot))
+        # Each run has a fresh store: the quality and the intro's mark come from the scenario alone.
+        if not run_game(game, display, ["--scenario", scenario]):
+            failures.append(f"the game did not run the {name} view's scenario on the shipped data")
+            return
+        shots[name] = read_png(shot)[2]
+    low, high, menu = shots["low"], shots["high"], shots["menu"]
+    whole = (0, 0, WIDTH, HEIGHT)
+    for name, rows in [("low", low), ("high", high)]:
+        share = lit_share(rows, whole, 30)
+        if share < 0.4:
+            failures.append(f"level 0 at {name} quality: {share:.0%} of the view brighter than 30, not lit")
+    # Behind the menu's panel, between its button columns and above the character arrows.
+    share = lit_share(menu, (400, 150, 880, 480), 20)
+    if share < 0.4:
+        failures.append(f"the main menu's room and character: {share:.0%} of the middle drawn, not the 3D view")
+    # The same view at two qualities: the back camera's far clip is 10 at low and 25 at high, so the
+    # rooms beyond the doorway ahead show only at high; the floor at the character's feet, close to
+    # the camera, is the same in both.
+    def changed(box):
+        x0, y0, x1, y1 = box
+        diff = [(sum(high[y][x]) - sum(low[y][x])) for y in range(y0, y1) for x in range(x0, x1)]
+        return sum(1 for d in diff if abs(d) > 30), sum(diff)
+    far_changed, far_gain = changed((WIDTH // 4, HEIGHT // 5, 3 * WIDTH // 4, HEIGHT // 2))
+    near_changed, _ = changed((WIDTH // 4, 5 * HEIGHT // 6, 3 * WIDTH // 4, HEIGHT))
+    if far_changed < 2000 or far_gain <= 0:
+        failures.append(f"low and high quality in the distance: {far_changed} pixels differ, brightness gain {far_gain}; "
+                        "the far clips do not show")
+    if near_changed > 200:
+        failures.append(f"low and high quality close to the camera: {near_changed} pixels differ, not the same view")
+
+
 def check_clicks(game, display, tmp, failures):
     if not shutil.which("xdotool"):
         print("SKIP (part): xdotool is not installed (tools/setup.sh installs it); no real clicks sent")
@@ -108,6 +164,7 @@ def main():
         try:
             started = run_game(game, display, ["--scenario", scenario])
             check_view(game, display, tmp, failures)
+            check_shipped_views(game, display, tmp, failures)
             check_clicks(game, display, tmp, failures)
         finally:
             xvfb.terminate()
@@ -145,7 +202,8 @@ def main():
     for f in failures:
         print("FAIL:", f)
     if not failures:
-        print("ok: the start-up screenshot shows the consent popup; the 3D view is lit, glows and clips; real clicks answer the popup")
+        print("ok: the start-up screenshot shows the consent popup; the 3D view is lit, glows and clips; the level and the menu "
+              "are drawn and the far clips show; real clicks answer the popup")
     return 1 if failures else 0
 
 

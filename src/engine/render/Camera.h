@@ -5,11 +5,18 @@
 
 namespace engine {
 
+class World;
+
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;      // units in front of the camera
     float farClip = 1000.0f;
+    float depth = 0.0f;         // which of several live cameras is shown: see shown()
+
+    // The camera a window shows: of the live cameras the one of the highest depth and, of equals,
+    // the last in hierarchy order, as if each drew over the ones before it. Null without one.
+    static const Camera* shown(const World& world);
 };
 
 }  // namespace engine

@@ -3,7 +3,11 @@
 //
 // The meshes, in the object's own units: a box of 1 x 1 x 1, a sphere of diameter 1, a capsule of
 // height 2 and diameter 1 standing on y, and a plane of 1 x 1 lying in x and z facing +y; all are
-// centred on the object.
+// centred on the object. `size` stretches the mesh along the object's own axes and `center` moves it
+// from the object's origin (both in the object's units, before its scale), so one object can carry a
+// wall of any size, or a shape that stands on the object's origin, without a child object for it.
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -15,8 +19,13 @@ public:
     // Named MeshShape in data.
     enum class Shape { Box = 0, Sphere = 1, Capsule = 2, Plane = 3 };
     Shape shape = Shape::Box;
+    glm::vec3 size{1.0f};                       // the mesh's stretch along the object's own axes
+    glm::vec3 center{0.0f};                     // the mesh's middle, from the object's origin
     Color color;                                // lit by the scene's lights
     Color emissive{0.0f, 0.0f, 0.0f, 1.0f};    // added unlit: glows in the dark
+
+    // From the mesh's own units to the world: the object's placement after `center` and `size`.
+    glm::mat4 modelMatrix() const;
 };
 
 }  // namespace engine

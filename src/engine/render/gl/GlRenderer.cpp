@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -323,12 +324,7 @@ void GlRenderer::draw(const World& world, glm::ivec2 screen) {
 }
 
 void GlRenderer::drawScene(const World& world, glm::ivec2 screen) {
-    const Camera* camera = nullptr;
-    world.walkActive([&](Object& o) {
-        const Camera* c = o.get<Camera>();
-        if (c && c->enabled()) camera = c;
-        return camera != nullptr;
-    });
+    const Camera* camera = Camera::shown(world);
     if (!camera) return;
     // The world looks along +z; GL's view space along -z.
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(camera->object().worldMatrix());
@@ -347,26 +343,37 @@ void GlRenderer::drawScene(const World& world, glm::ivec2 screen) {
     glUniform3fv(at(meshProgram_, "uCamPos"), 1, glm::value_ptr(camPos));
     glUniform3f(at(meshProgram_, "uAmbient"), 0.06f, 0.06f, 0.07f);
 
-    int count = 0;
-    int kinds[kMaxLights];
-    glm::vec3 pos[kMaxLights], dir[kMaxLights], col[kMaxLights];
-    float range[kMaxLights], cosHalf[kMaxLights];
+    // The shader takes kMaxLights lights: the directional ones first, then the spot and point
+    // lights whose reach comes nearest to the camera.
+    std::vector<std::pair<float, const Light*>> lights;
     const Fog* fog = nullptr;
     world.walkActive([&](Object& o) {
         const Light* l = o.get<Light>();
-        if (l && l->enabled() && count < kMaxLights) {
-            kinds[count] = static_cast<int>(l->kind);
-            pos[count] = o.position();
-            dir[count] = glm::normalize(o.forward());
-            col[count] = glm::vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
-            range[count] = l->range;
-            cosHalf[count] = std::cos(glm::radians(std::clamp(l->spotAngle, 0.0f, 179.0f) * 0.5f));
-            ++count;
+        if (l && l->enabled()) {
+            const float away = l->kind == Light::Kind::Directional ? -std::numeric_limits<float>::infinity()
+                                                                   : glm::distance(o.position(), camPos) - l->range;
+            lights.emplace_back(away, l);
         }
         const Fog* f = o.get<Fog>();
         if (f && f->enabled() && !fog) fog = f;
         return false;
     });
+    std::stable_sort(lights.begin(), lights.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    int count = 0;
+    int kinds[kMaxLights];
+    glm::vec3 pos[kMaxLights], dir[kMaxLights], col[kMaxLights];
+    float range[kMaxLights], cosHalf[kMaxLights];
+    for (const auto& [away, l] : lights) {
+        if (count == kMaxLights) break;
+        const Object& o = l->object();
+        kinds[count] = static_cast<int>(l->kind);
+        pos[count] = o.position();
+        dir[count] = glm::normalize(o.forward());
+        col[count] = glm::vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
+        range[count] = l->range;
+        cosHalf[count] = std::cos(glm::radians(std::clamp(l->spotAngle, 0.0f, 179.0f) * 0.5f));
+        ++count;
+    }
     glUniform1i(at(meshProgram_, "uLightCount"), count);
     if (count > 0) {
         glUniform1iv(at(meshProgram_, "uLightKind"), count, kinds);
@@ -387,7 +394,7 @@ void GlRenderer::drawScene(const World& world, glm::ivec2 screen) {
         if (!r || !r->enabled()) return false;
         const auto shape = static_cast<std::size_t>(r->shape);
         if (shape >= meshes_.size()) return false;
-        const glm::mat4 m = o.worldMatrix();
+        const glm::mat4 m = r->modelMatrix();
         const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
         glUniformMatrix3fv(normalMat, 1, GL_FALSE, glm::value_ptr(n));
