@@ -11,6 +11,7 @@
 #include "engine/platform/TouchInput.h"
 #include "engine/ui/PointerReceiver.h"
 #include "engine/ui/RectArea.h"
+#include "engine/ui/ScrollView.h"
 
 ENGINE_COMPONENT(engine::EventSystem, "EventSystem") {
     d.field("dragThreshold", &engine::EventSystem::dragThreshold);
@@ -24,6 +25,16 @@ bool takesPointer(const Object& object) {
     for (const auto& c : object.components()) {
         auto* r = dynamic_cast<PointerReceiver*>(c.get());
         if (r && c->enabled() && r->takesPointer()) return true;
+    }
+    return false;
+}
+
+// A scroll view shows its children only within its own rectangle, and a point outside it hits none of them.
+bool clippedAway(const Object& object, glm::vec2 point) {
+    for (const Object* p = object.parent(); p; p = p->parent()) {
+        const ScrollView* view = p->get<ScrollView>();
+        const RectArea* rect = p->get<RectArea>();
+        if (view && view->enabled() && rect && !rect->containsScreenPoint(point)) return true;
     }
     return false;
 }
@@ -73,7 +84,9 @@ Object* EventSystem::elementAt(glm::vec2 screenPoint) const {
     // The find order is the drawing order: scenes in load order, objects in hierarchy order.
     world().walkActive([&](Object& o) {
         RectArea* rect = o.get<RectArea>();
-        if (rect && rect->enabled() && takesPointer(o) && rect->containsScreenPoint(screenPoint)) top = &o;
+        if (rect && rect->enabled() && takesPointer(o) && rect->containsScreenPoint(screenPoint) &&
+            !clippedAway(o, screenPoint))
+            top = &o;
         return false;
     });
     return top;

@@ -1,5 +1,10 @@
 #pragma once
-// A UI scroll view: how far its content is scrolled, as a share of the scrollable length.
+// A UI scroll view: how far its content (its first child) is scrolled, as a share of the scrollable
+// length. At position 0 the content sits where its rectangle places it; at 1 it is moved left by the
+// length its rectangle is wider than the view's, in between in proportion. The view's rectangle clips
+// what its children draw, and a point outside it hits none of them.
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/UnitFloat.h"
@@ -9,6 +14,10 @@ namespace engine {
 class ScrollView : public Component {
 public:
     UnitFloat horizontalPosition = 0.0f;  // 0: the left end, 1: the right end
+
+    // How far the scroll moves the content, in the view's UI units (zero while disabled, or without
+    // rectangles on the view and its content).
+    glm::vec2 contentShift() const;
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // Draws a world with OpenGL ES 3.0 (or OpenGL 3.3 core limited to what ES 3.0 has): the active
 // camera's view of the mesh renderers, lit by the scene's lights and fogged, then the screen-space UI
-// (images, fill images and texts in DejaVu Sans) in drawing order. It only reads the world.
+// in drawing order: images with their sprites, tints and fill, raw images, buttons tinted by their
+// state, sliders, scroll views clipping their content, the touch-input kit's looks, and texts in
+// DejaVu Sans, centred and wrapped to their rectangles. It only reads the world.
 
 #include <map>
 #include <memory>
@@ -10,8 +12,12 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/gl/GlTextures.h"
+
 namespace engine {
 
+class Object;
+class Text;
 class World;
 
 class GlRenderer {
@@ -39,7 +45,13 @@ private:
     };
     void drawScene(const World& world, glm::ivec2 screen);
     void drawUi(const World& world, glm::ivec2 screen);
-    void drawRect(glm::vec2 min, glm::vec2 size, const float color[4], unsigned texture);
+    // A rectangle in pixels from the bottom-left corner: plain, or showing the `uv` share of a texture
+    // (left, top, right, bottom), or the ellipse inside it when `round`.
+    void drawRect(glm::vec2 min, glm::vec2 size, const float color[4], unsigned texture,
+                  glm::vec4 uv = {0.0f, 0.0f, 1.0f, 1.0f}, bool round = false);
+    void drawElement(const Object& o, glm::ivec2 screen);
+    void drawText(const Object& o, const Text& text, glm::ivec2 screen);
+    void* font(int pixelSize);  // the UI font at a size, null when it cannot be opened
     const TextTexture* textTexture(const std::string& text, int pixelSize, const float color[4]);
 
     bool es_;
@@ -49,6 +61,7 @@ private:
     std::map<int, void*> fonts_;  // by pixel size
     bool fontMissing_ = false;
     std::map<std::string, TextTexture> texts_;
+    GlTextures textures_;
     glm::ivec2 screen_{0};
 };
 
