@@ -120,7 +120,9 @@ def add_layout_editor(doc):
     pause panel's settings."""
     live = "/UI/PlayerControls/"
     edit = "/LayoutEditorCanvas/"
-    replace_root(doc, {"name": "LayoutEditorCanvas", "active": False, "components": [{"type": "Canvas"}], "children": [
+    # Laid out, like the live controls, in UI units of a 1920 x 1080 screen.
+    canvas = {"type": "Canvas", "referenceResolution": [1920, 1080]}
+    replace_root(doc, {"name": "LayoutEditorCanvas", "active": False, "components": [canvas], "children": [
         {"name": "Backdrop", "components": [rect(0, 0, 1920, 1080), image([0, 0, 0, 0.4])]},
         slider("SizeSlider", -60, 0.5, 1.5, 1.0, "ButtonSize", "Size"),
         slider("TransparencySlider", -140, 0.1, 1.0, 1.0, "ButtonTranparency", "Transparency"),

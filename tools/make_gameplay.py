@@ -586,7 +586,8 @@ def interface():
         ui("Fill", size=(1200, 40), components=[{"type": "Image", "color": [0.55, 0.05, 0.05, 1], "fillAmount": 0}]),
         ui("Counter", (0, 60), (300, 50), components=[text("0 %", 36, (0.9, 0.9, 0.9, 1))]),
     ])
-    return obj("UI", components=[{"type": "Canvas"}], children=[
+    # Laid out in UI units of a 1920 x 1080 screen; the canvas scales that to the real one.
+    return obj("UI", components=[{"type": "Canvas", "referenceResolution": [1920, 1080]}], children=[
         controls,
         button("SkipLevelButton", "Skip level", (760, 300), (300, 100), active=False,
                on_click=[bind("/GameManager", "GameManager", "SkipLevel")]),

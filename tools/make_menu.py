@@ -21,6 +21,8 @@ import main_menu_chest  # noqa: E402  (the timed chest on the main panel)
 
 MENU = "/MenuManager"
 CANVAS = "/MainCanvas"
+# The menu's screens are laid out in UI units of a 1920 x 1080 screen; the canvas scales that to the real one.
+FULL_SCREEN_CANVAS = {"type": "Canvas", "referenceResolution": [1920, 1080]}
 DEMO = CANVAS + "/AdsDemoPanel"
 NATIVE_VIEW = DEMO + "/NativeView"
 LEVEL_COUNT = 10
@@ -277,7 +279,7 @@ def prank_call_popup():
 def main_canvas():
     # Hidden until the controller's first frame shows it.
     return obj("MainCanvas", active=False, components=[
-        {"type": "Canvas"},
+        FULL_SCREEN_CANVAS,
         {"type": "MainMenuButton",
          "popupMoreGame": CANVAS + "/Popups/MoreGamesPopup",
          "popupPrivcyPolicy": CANVAS + "/Popups/PrivacyPopup",
@@ -322,7 +324,7 @@ def prank_videos():
     def video(name, clip):
         path = "/PrankVideos/" + name
         return obj(name, active=False, components=[
-            {"type": "Canvas"},
+            FULL_SCREEN_CANVAS,
             {"type": "VideoPlayer", "clip": clip, "playOnAwake": True},
             {"type": "VideoCompleteChecker", "videoPlayer": path}], children=[
             ui("Screen", size=(1920, 1080), components=[{"type": "RawImage"}]),
