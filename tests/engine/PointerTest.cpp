@@ -370,6 +370,16 @@ TEST_F(PointerTest, AScrollViewMovesItsContentAndItsChildrenAreHitOnlyInsideIt) 
         EXPECT_EQ(name(events->elementAt(near->screenCenter())), c.nearHit);
         EXPECT_EQ(name(events->elementAt(far->screenCenter())), c.farHit);
     }
+    // A drag that begins on Near (which takes no drags) scrolls the view: 100 pixels left of 400 is a
+    // quarter; Near hears its press and release and no click.
+    view->horizontalPosition = 0.0f;
+    heard().clear();
+    gesture({640, 360}, {{630, 360}, {540, 370}});
+    EXPECT_FLOAT_EQ(view->horizontalPosition, 0.25f);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"near:pressed", "near:released"}));
+    gesture({640, 360}, {{2000, 360}});  // past the left end
+    EXPECT_FLOAT_EQ(view->horizontalPosition, 0.0f);
+
     view->setEnabled(false);  // a disabled view neither moves nor clips
     EXPECT_EQ(events->elementAt({840, 360}), at("/Canvas/View/Content/Far"));
 }

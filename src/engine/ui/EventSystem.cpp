@@ -29,6 +29,17 @@ bool takesPointer(const Object& object) {
     return false;
 }
 
+// Who hears a drag that begins on `pressed`: the nearest of it and its parents that moves with drags,
+// else `pressed` itself.
+Object* dragReceiver(Object* pressed) {
+    for (Object* o = pressed; o; o = o->parent())
+        for (const auto& c : o->components()) {
+            auto* r = dynamic_cast<PointerReceiver*>(c.get());
+            if (r && c->enabled() && r->takesPointer() && r->takesDrag()) return o;
+        }
+    return pressed;
+}
+
 // A scroll view shows its children only within its own rectangle, and a point outside it hits none of them.
 bool clippedAway(const Object& object, glm::vec2 point) {
     for (const Object* p = object.parent(); p; p = p->parent()) {
@@ -123,9 +134,10 @@ void EventSystem::deliver(const PointerInput& input) {
             const float threshold = static_cast<float>(std::max(0, dragThreshold));
             if (glm::dot(away, away) < threshold * threshold) return;
             press->dragging = true;
-            tell(target, "onDragBegin", [&](PointerReceiver& r) { r.onDragBegin(event); });
+            press->dragTarget = dragReceiver(target);
+            tell(press->dragTarget.get(), "onDragBegin", [&](PointerReceiver& r) { r.onDragBegin(event); });
         }
-        tell(target, "onDragStep", [&](PointerReceiver& r) { r.onDragStep(event); });
+        tell(press->dragTarget.get(), "onDragStep", [&](PointerReceiver& r) { r.onDragStep(event); });
         return;
     }
     case PointerInput::Kind::Up: {
@@ -135,7 +147,7 @@ void EventSystem::deliver(const PointerInput& input) {
         event.pressPosition = p.pressPosition;
         event.delta = input.position - p.last;
         Object* target = p.target.get();
-        if (p.dragging) tell(target, "onDragEnd", [&](PointerReceiver& r) { r.onDragEnd(event); });
+        if (p.dragging) tell(p.dragTarget.get(), "onDragEnd", [&](PointerReceiver& r) { r.onDragEnd(event); });
         tell(target, "onPointerReleased", [&](PointerReceiver& r) { r.onPointerReleased(event); });
         if (!p.dragging && target && elementAt(input.position) == target)
             tell(target, "onPointerClicked", [&](PointerReceiver& r) { r.onPointerClicked(event); });

@@ -41,6 +41,7 @@ private:
     struct Press {
         int pointer = 0;
         Ref<Object> target;
+        Ref<Object> dragTarget;  // once dragging: who hears the drag
         glm::vec2 pressPosition{0.0f};
         glm::vec2 last{0.0f};
         bool dragging = false;

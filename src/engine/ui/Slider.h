@@ -34,6 +34,7 @@ public:
 
     void onPointerPressed(const PointerEvent& event) override;
     void onDragStep(const PointerEvent& event) override;
+    bool takesDrag() const override { return true; }
 
     // A slider comes to life holding a value of its range, whatever the data said.
     void onEnable() override;
