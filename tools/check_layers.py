@@ -19,6 +19,7 @@ FOLDERS = [
     ("src/game/", "game"),
     ("src/app/", "app"),
     ("tests/engine/", "engine"),
+    ("tests/engine_window/", "engine"),
     ("tests/services/", "services"),
     ("tests/game/", "game"),
     ("tests/app/", "app"),

@@ -22,6 +22,8 @@ import scene_looks  # noqa: E402  (the look of the menu's room and character mod
 
 MENU = "/MenuManager"
 CANVAS = "/MainCanvas"
+# The menu's screens are laid out in UI units of a 1920 x 1080 screen; the canvas scales that to the real one.
+FULL_SCREEN_CANVAS = {"type": "Canvas", "referenceResolution": list(REFERENCE)}
 DEMO = CANVAS + "/AdsDemoPanel"
 NATIVE_VIEW = DEMO + "/NativeView"
 LEVEL_COUNT = 10
@@ -278,7 +280,7 @@ def prank_call_popup():
 def main_canvas():
     # Hidden until the controller's first frame shows it.
     return obj("MainCanvas", active=False, components=[
-        {"type": "Canvas", "referenceResolution": list(REFERENCE)},
+        FULL_SCREEN_CANVAS,
         {"type": "MainMenuButton",
          "popupMoreGame": CANVAS + "/Popups/MoreGamesPopup",
          "popupPrivcyPolicy": CANVAS + "/Popups/PrivacyPopup",
@@ -323,7 +325,7 @@ def prank_videos():
     def video(name, clip):
         path = "/PrankVideos/" + name
         return obj(name, active=False, components=[
-            {"type": "Canvas", "referenceResolution": list(REFERENCE)},
+            FULL_SCREEN_CANVAS,
             {"type": "VideoPlayer", "clip": clip, "playOnAwake": True},
             {"type": "VideoCompleteChecker", "videoPlayer": path}], children=[
             ui("Screen", size=(1920, 1080), components=[{"type": "RawImage"}]),
@@ -378,7 +380,7 @@ def rate_us_prompt():
     """The start-up scene's rate-us prompt: kept across scenes, its panel hidden until asked for."""
     base = "/RateUsPrompt"
     return obj("RateUsPrompt", components=[
-        {"type": "Canvas"},
+        FULL_SCREEN_CANVAS,
         {"type": "RateUS_Popup", "displayPopupAfter": 3, "popUp": base + "/Prompt"}], children=[
         ui("Prompt", size=(1000, 600), active=False, components=[image([0.06, 0.06, 0.07, 0.97])], children=[
             ui("Title", (0, 200), (900, 90), components=[text("Enjoying the game?", 52)]),

@@ -1,6 +1,7 @@
 // UI pointer events: the hit test (topmost interactable element, sibling order then canvas order),
 // the drag threshold, clicks from the pointer, placement on the screen, and the touch-input kit's
-// joystick and touch button driven by a finger.
+// joystick and touch button driven by a finger; sliders set by the pointer, buttons held down, and
+// scroll views moving and clipping their content.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerReceiver.h"
 #include "engine/ui/RectArea.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 #include "engine/platform/TouchInput.h"
 
 using engine::json;
@@ -279,6 +282,106 @@ TEST_F(PointerTest, AFingerOnATouchButtonHoldsItsVirtualButtonAndShrinksItsLook)
     EXPECT_FALSE(input.held("Jump"));
     for (int i = 0; i < 120; ++i) world.step(1.0 / 60.0);
     EXPECT_FLOAT_EQ(at("/Canvas/Jump")->localScale.x, 1.0f);
+}
+
+TEST_F(PointerTest, ASliderTakesTheValueUnderThePointerAsItIsPressedAndDragged) {
+    // 600 wide at the middle: from x 340 (the minimum, 2) to 940 (the maximum, 12).
+    world.loadSceneNow(json::parse(R"({"objects": [
+      {"name": "Events", "components": [{"type": "EventSystem", "dragThreshold": 5}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Volume", "components": [{"type": "RectArea", "size": [600, 40]},
+                                          {"type": "Slider", "minValue": 2, "maxValue": 12, "value": 7}]}
+      ]}
+    ]})"), "Test");
+    auto* slider = at("/Canvas/Volume")->get<engine::Slider>();
+    std::vector<float> told;
+    slider->onValueChanged.addListener([&](const json& v) { told.push_back(v.get<float>()); });
+    auto& input = world.service<engine::TouchInput>();
+    input.pointerDown(0, {340 + 150, 370});
+    world.step(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(slider->value, 4.5f);
+    EXPECT_FLOAT_EQ(slider->share(), 0.25f);
+    input.pointerMove(0, {340 + 450, 300});  // off the slider's height: still its drag
+    world.step(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(slider->value, 9.5f);
+    input.pointerMove(0, {2000, 360});  // past its end
+    input.pointerUp(0, {2000, 360});
+    world.step(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(slider->value, 12.0f);
+    EXPECT_EQ(told, (std::vector<float>{4.5f, 9.5f, 12.0f}));
+}
+
+TEST_F(PointerTest, AButtonHeldDownIsPressedAndItsStateTintsItsLook) {
+    world.loadSceneNow(json::parse(R"({"objects": [
+      {"name": "Events", "components": [{"type": "EventSystem"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Go", "components": [{"type": "RectArea", "size": [200, 100]}, {"type": "Button"}]}
+      ]}
+    ]})"), "Test");
+    auto* button = at("/Canvas/Go")->get<engine::Button>();
+    auto& input = world.service<engine::TouchInput>();
+    EXPECT_EQ(button->stateTint(), (engine::Color{1, 1, 1, 1}));
+    input.pointerDown(engine::TouchInput::kMouse, {640, 360});
+    world.step(1.0 / 60.0);
+    EXPECT_TRUE(button->pressed());
+    EXPECT_LT(button->stateTint().r, 1.0f);
+    EXPECT_EQ(button->stateTint().a, 1.0f);
+    input.pointerUp(engine::TouchInput::kMouse, {640, 360});
+    world.step(1.0 / 60.0);
+    EXPECT_FALSE(button->pressed());
+    EXPECT_EQ(button->stateTint(), (engine::Color{1, 1, 1, 1}));
+    button->interactable = false;
+    EXPECT_LT(button->stateTint().a, 1.0f);
+}
+
+TEST_F(PointerTest, AScrollViewMovesItsContentAndItsChildrenAreHitOnlyInsideIt) {
+    // The view is 200 x 100 at the middle (x 540 to 740); its content is 600 wide, so it scrolls 400.
+    world.loadSceneNow(json::parse(R"({"objects": [
+      {"name": "Events", "components": [{"type": "EventSystem"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "View", "components": [{"type": "RectArea", "size": [200, 100]}, {"type": "ScrollView"}], "children": [
+          {"name": "Content", "components": [{"type": "RectArea", "size": [600, 100]}], "children": [
+            {"name": "Near", "components": [{"type": "RectArea", "size": [80, 80]}, {"type": "PointerProbe", "tag": "near"}]},
+            {"name": "Far", "components": [{"type": "RectArea", "anchoredPosition": [200, 0], "size": [80, 80]},
+                                           {"type": "PointerProbe", "tag": "far"}]}
+          ]}
+        ]}
+      ]}
+    ]})"), "Test");
+    auto* view = at("/Canvas/View")->get<engine::ScrollView>();
+    auto* events = at("/Events")->get<engine::EventSystem>();
+    struct Case {
+        float position;
+        float farX;                  // where Far's middle is drawn
+        std::string nearHit, farHit;  // who a press at each middle reaches ("": nobody)
+    };
+    const std::vector<Case> cases = {
+        {0.0f, 840, "Near", ""},      // Far lies right of the view: clipped away
+        {0.5f, 640, "", "Far"},       // Near moved to 440, out on the left
+        {1.0f, 440, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        view->horizontalPosition = c.position;
+        const auto* far = at("/Canvas/View/Content/Far")->get<engine::RectArea>();
+        const auto* near = at("/Canvas/View/Content/Near")->get<engine::RectArea>();
+        EXPECT_FLOAT_EQ(far->screenCenter().x, c.farX);
+        auto name = [](Object* o) { return o ? o->name() : std::string(); };
+        EXPECT_EQ(name(events->elementAt(near->screenCenter())), c.nearHit);
+        EXPECT_EQ(name(events->elementAt(far->screenCenter())), c.farHit);
+    }
+    // A drag that begins on Near (which takes no drags) scrolls the view: 100 pixels left of 400 is a
+    // quarter; Near hears its press and release and no click.
+    view->horizontalPosition = 0.0f;
+    heard().clear();
+    gesture({640, 360}, {{630, 360}, {540, 370}});
+    EXPECT_FLOAT_EQ(view->horizontalPosition, 0.25f);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"near:pressed", "near:released"}));
+    gesture({640, 360}, {{2000, 360}});  // past the left end
+    EXPECT_FLOAT_EQ(view->horizontalPosition, 0.0f);
+
+    view->setEnabled(false);  // a disabled view neither moves nor clips
+    EXPECT_EQ(events->elementAt({840, 360}), at("/Canvas/View/Content/Far"));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ public:
     void onDisable() override;  // a hidden joystick lets go
     void onDragStep(const PointerEvent& event) override;
     void onPointerReleased(const PointerEvent& event) override;
+    bool takesDrag() const override { return true; }
 
     glm::vec2 offset() const { return offset_; }
 

@@ -18,6 +18,15 @@ bool Button::click() {
     return true;
 }
 
+Color Button::stateTint() const {
+    if (!interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
+    if (pressed_) return {0.78f, 0.78f, 0.78f, 1.0f};
+    return {};
+}
+
+void Button::onDisable() { pressed_ = false; }
+void Button::onPointerPressed(const PointerEvent&) { pressed_ = true; }
+void Button::onPointerReleased(const PointerEvent&) { pressed_ = false; }
 void Button::onPointerClicked(const PointerEvent&) { click(); }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/platform/TouchInput.h"
 #include "engine/ui/PointerReceiver.h"
 #include "engine/ui/RectArea.h"
+#include "engine/ui/ScrollView.h"
 
 ENGINE_COMPONENT(engine::EventSystem, "EventSystem") {
     d.field("dragThreshold", &engine::EventSystem::dragThreshold);
@@ -24,6 +25,27 @@ bool takesPointer(const Object& object) {
     for (const auto& c : object.components()) {
         auto* r = dynamic_cast<PointerReceiver*>(c.get());
         if (r && c->enabled() && r->takesPointer()) return true;
+    }
+    return false;
+}
+
+// Who hears a drag that begins on `pressed`: the nearest of it and its parents that moves with drags,
+// else `pressed` itself.
+Object* dragReceiver(Object* pressed) {
+    for (Object* o = pressed; o; o = o->parent())
+        for (const auto& c : o->components()) {
+            auto* r = dynamic_cast<PointerReceiver*>(c.get());
+            if (r && c->enabled() && r->takesPointer() && r->takesDrag()) return o;
+        }
+    return pressed;
+}
+
+// A scroll view shows its children only within its own rectangle, and a point outside it hits none of them.
+bool clippedAway(const Object& object, glm::vec2 point) {
+    for (const Object* p = object.parent(); p; p = p->parent()) {
+        const ScrollView* view = p->get<ScrollView>();
+        const RectArea* rect = p->get<RectArea>();
+        if (view && view->enabled() && rect && !rect->containsScreenPoint(point)) return true;
     }
     return false;
 }
@@ -73,7 +95,9 @@ Object* EventSystem::elementAt(glm::vec2 screenPoint) const {
     // The find order is the drawing order: scenes in load order, objects in hierarchy order.
     world().walkActive([&](Object& o) {
         RectArea* rect = o.get<RectArea>();
-        if (rect && rect->enabled() && takesPointer(o) && rect->containsScreenPoint(screenPoint)) top = &o;
+        if (rect && rect->enabled() && takesPointer(o) && rect->containsScreenPoint(screenPoint) &&
+            !clippedAway(o, screenPoint))
+            top = &o;
         return false;
     });
     return top;
@@ -110,9 +134,10 @@ void EventSystem::deliver(const PointerInput& input) {
             const float threshold = static_cast<float>(std::max(0, dragThreshold));
             if (glm::dot(away, away) < threshold * threshold) return;
             press->dragging = true;
-            tell(target, "onDragBegin", [&](PointerReceiver& r) { r.onDragBegin(event); });
+            press->dragTarget = dragReceiver(target);
+            tell(press->dragTarget.get(), "onDragBegin", [&](PointerReceiver& r) { r.onDragBegin(event); });
         }
-        tell(target, "onDragStep", [&](PointerReceiver& r) { r.onDragStep(event); });
+        tell(press->dragTarget.get(), "onDragStep", [&](PointerReceiver& r) { r.onDragStep(event); });
         return;
     }
     case PointerInput::Kind::Up: {
@@ -122,7 +147,7 @@ void EventSystem::deliver(const PointerInput& input) {
         event.pressPosition = p.pressPosition;
         event.delta = input.position - p.last;
         Object* target = p.target.get();
-        if (p.dragging) tell(target, "onDragEnd", [&](PointerReceiver& r) { r.onDragEnd(event); });
+        if (p.dragging) tell(p.dragTarget.get(), "onDragEnd", [&](PointerReceiver& r) { r.onDragEnd(event); });
         tell(target, "onPointerReleased", [&](PointerReceiver& r) { r.onPointerReleased(event); });
         if (!p.dragging && target && elementAt(input.position) == target)
             tell(target, "onPointerClicked", [&](PointerReceiver& r) { r.onPointerClicked(event); });

@@ -33,13 +33,15 @@ public:
     void deliver(const PointerInput& input);
     // The topmost element that takes pointer events at a screen point: the last one drawn, that is
     // later canvases over earlier ones and, within a canvas, later siblings (and children) over
-    // earlier ones. Null when there is none.
+    // earlier ones. A point outside a scroll view's rectangle hits none of its children. Null when
+    // there is none.
     Object* elementAt(glm::vec2 screenPoint) const;
 
 private:
     struct Press {
         int pointer = 0;
         Ref<Object> target;
+        Ref<Object> dragTarget;  // once dragging: who hears the drag
         glm::vec2 pressPosition{0.0f};
         glm::vec2 last{0.0f};
         bool dragging = false;

@@ -14,7 +14,10 @@ struct PointerEvent {
 };
 
 // A component that also derives from this takes pointer events on its object's rectangle. The
-// element under the pointer when it went down receives every later event of that press.
+// element under the pointer when it went down receives every later event of that press, but for a
+// drag: that goes to the nearest element, from the pressed one up through its parents, with a
+// receiver that moves with drags (a button inside a scroll view: the view scrolls), else to the
+// pressed element itself.
 class PointerReceiver {
 public:
     virtual ~PointerReceiver() = default;
@@ -28,6 +31,9 @@ public:
     virtual void onDragEnd(const PointerEvent& /*event*/) {}
     // Whether the element is interactable now; one that is not is passed over by the hit test.
     virtual bool takesPointer() const { return true; }
+    // Whether it moves with drags (a slider, a scroll view, a joystick), so that a drag that begins on
+    // an element within it is its drag.
+    virtual bool takesDrag() const { return false; }
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/AppServices.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollView.h"
 
 ENGINE_COMPONENT(engine::RectArea, "RectArea") {
     d.field("anchoredPosition", &engine::RectArea::anchoredPosition);
@@ -51,6 +52,10 @@ void placeInCanvas(const RectArea& rect, glm::vec2& centre, glm::vec2& scale) {
     scale = glm::vec2(1.0f);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (const RectArea* r = (*it)->get<RectArea>()) centre += r->anchoredPosition * scale;
+        // A scroll view's content moves with the scroll.
+        const Object* parent = (*it)->parent();
+        if (parent && parent->children().front() == *it)
+            if (const ScrollView* view = parent->get<ScrollView>()) centre += view->contentShift() * scale;
         scale *= glm::vec2((*it)->localScale);
     }
 }

@@ -5,7 +5,7 @@
 // Placement on the screen: an element's anchor is the centre of its parent's rectangle (for the
 // canvas's own object, the middle of the screen); its anchored position, in UI units, is scaled by
 // its parents' local scales below the canvas, and its size by its own as well. The canvas's scale
-// factor maps UI units to screen pixels.
+// factor maps UI units to screen pixels. A scroll view's content moves by the view's scroll.
 
 #include <glm/glm.hpp>
 

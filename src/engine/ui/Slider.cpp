@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/ui/RectArea.h"
 
 ENGINE_COMPONENT(engine::Slider, "Slider") {
     d.field("minValue", &engine::Slider::minValue);
@@ -37,5 +39,22 @@ void Slider::setValue(float v) {
 void Slider::setValueQuietly(float v) { value = constrain(v); }
 
 void Slider::onEnable() { setValueQuietly(value); }
+
+float Slider::share() const {
+    if (maxValue == minValue) return 0.0f;
+    return std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+float Slider::valueAt(glm::vec2 screenPoint) const {
+    const RectArea* rect = object().get<RectArea>();
+    if (!rect) return value;
+    const float width = rect->screenSize().x;
+    const float left = rect->screenCenter().x - width * 0.5f;
+    const float along = width > 0.0f ? std::clamp((screenPoint.x - left) / width, 0.0f, 1.0f) : 0.0f;
+    return constrain(minValue + (maxValue - minValue) * along);
+}
+
+void Slider::onPointerPressed(const PointerEvent& event) { setValue(valueAt(event.position)); }
+void Slider::onDragStep(const PointerEvent& event) { setValue(valueAt(event.position)); }
 
 }  // namespace engine

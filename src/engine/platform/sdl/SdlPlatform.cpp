@@ -97,72 +97,18 @@ void SdlPlatform::pollEvents(World& world) {
     AppServices& app = world.service<AppServices>();
     app.setWindowed(true);
     const glm::ivec2 screen = screenSize();
-    int windowW = 0, windowH = 0;
-    SDL_GetWindowSize(window_, &windowW, &windowH);
-    // Mouse positions come in window points from the top; the world counts drawable pixels from the
-    // bottom.
-    auto toScreen = [&](int x, int y) {
-        const float sx = windowW > 0 ? static_cast<float>(screen.x) / windowW : 1.0f;
-        const float sy = windowH > 0 ? static_cast<float>(screen.y) / windowH : 1.0f;
-        return glm::vec2(x * sx, screen.y - y * sy);
-    };
+    glm::ivec2 window(0);
+    SDL_GetWindowSize(window_, &window.x, &window.y);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-            closeRequested_ = true;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
-                mouseDown_ = true;
-                input.pointerDown(TouchInput::kMouse, toScreen(e.button.x, e.button.y));
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                mouseDown_ = false;
-                input.pointerUp(TouchInput::kMouse, toScreen(e.button.x, e.button.y));
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (mouseDown_) input.pointerMove(TouchInput::kMouse, toScreen(e.motion.x, e.motion.y));
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            keysHeld_.insert(e.key.keysym.sym);
-            if (e.key.keysym.sym == SDLK_LSHIFT || e.key.keysym.sym == SDLK_RSHIFT) input.press("Sprint");
-            if (e.key.keysym.sym == SDLK_SPACE) input.press("Jump");
-            break;
-        case SDL_KEYUP:
-            keysHeld_.erase(e.key.keysym.sym);
-            if ((e.key.keysym.sym == SDLK_LSHIFT || e.key.keysym.sym == SDLK_RSHIFT) &&
-                !keysHeld_.count(SDLK_LSHIFT) && !keysHeld_.count(SDLK_RSHIFT))
-                input.release("Sprint");
-            if (e.key.keysym.sym == SDLK_SPACE) input.release("Jump");
-            break;
-        default:
-            break;
-        }
+        if (e.type == SDL_QUIT) closeRequested_ = true;
+        input_.handle(e, window, screen, input);
     }
-    updateAxes(world);
+    input_.updateAxes(input);
     app.screenWidth = screen.x;
     app.screenHeight = screen.y;
     SDL_SetRelativeMouseMode(input.cursorLocked() ? SDL_TRUE : SDL_FALSE);
     SDL_ShowCursor(input.cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
-}
-
-void SdlPlatform::updateAxes(World& world) {
-    // Only while a key is held do the keys own an axis, so that on-screen sticks keep theirs otherwise.
-    auto held = [&](int a, int b) { return keysHeld_.count(a) || keysHeld_.count(b); };
-    const bool left = held(SDLK_a, SDLK_LEFT), right = held(SDLK_d, SDLK_RIGHT);
-    const bool up = held(SDLK_w, SDLK_UP), down = held(SDLK_s, SDLK_DOWN);
-    TouchInput& input = world.service<TouchInput>();
-    const float h = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
-    const float v = (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f);
-    if (left || right || keyAxisH_) input.setAxis("Horizontal", h);
-    if (up || down || keyAxisV_) input.setAxis("Vertical", v);
-    keyAxisH_ = left || right;
-    keyAxisV_ = up || down;
 }
 
 void SdlPlatform::present(const World& world) {

@@ -1,14 +1,14 @@
 #pragma once
 // The windowed platform on SDL2: a resizable window with an OpenGL ES 3.0 context (or OpenGL 3.3 core
-// where there is no ES, drawing only what ES 3.0 has), its events and a steady clock. The mouse is a
-// pointer of the UI event system; W A S D or the arrows move the "Horizontal" and "Vertical" axes,
-// Shift holds "Sprint" and Space "Jump".
+// where there is no ES, drawing only what ES 3.0 has), its events and a steady clock. The mouse and
+// touches are pointers of the UI event system, and the keys drive the virtual axes and buttons
+// (SdlInput says which).
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlInput.h"
 
 struct SDL_Window;
 
@@ -35,16 +35,12 @@ public:
     bool saveScreenshot(const World& world, const std::filesystem::path& file, std::string& error) override;
 
 private:
-    void updateAxes(World& world);
-
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
     AudioDevice audio_;
     bool closeRequested_ = false;
-    bool mouseDown_ = false;
-    bool keyAxisH_ = false, keyAxisV_ = false;  // the keys set the axis in the last frame
-    std::set<int> keysHeld_;  // SDL key codes
+    SdlInput input_;
 };
 
 }  // namespace engine

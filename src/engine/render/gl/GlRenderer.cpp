@@ -21,9 +21,17 @@
 #include "engine/render/Fog.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/platform/JoystickLook.h"
+#include "engine/platform/TouchButtonLook.h"
+#include "engine/render/gl/ClipRect.h"
+#include "engine/render/gl/TextLayout.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectArea.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -102,9 +110,12 @@ const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 uniform vec4 uRect;  // x, y, width, height in pixels from the bottom-left corner
 uniform vec2 uScreen;
+uniform vec4 uUv;    // the texture's share shown: left, top, right, bottom (rows run top first)
 out vec2 vUv;
+out vec2 vLocal;
 void main() {
-    vUv = vec2(aPos.x, 1.0 - aPos.y);
+    vUv = mix(uUv.xy, uUv.zw, vec2(aPos.x, 1.0 - aPos.y));
+    vLocal = aPos;
     vec2 p = uRect.xy + aPos * uRect.zw;
     gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -112,12 +123,20 @@ void main() {
 
 const char* kUiFragment = R"(
 in vec2 vUv;
+in vec2 vLocal;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform int uTextured;
+uniform int uRound;  // 1: the ellipse inside the rectangle, its edge smoothed over a pixel
 uniform sampler2D uTexture;
 void main() {
-    fragColor = uTextured != 0 ? uColor * texture(uTexture, vUv) : uColor;
+    vec4 c = uTextured != 0 ? uColor * texture(uTexture, vUv) : uColor;
+    if (uRound != 0) {
+        float d = length(vLocal * 2.0 - 1.0);
+        float edge = max(fwidth(d), 1e-4);
+        c.a *= 1.0 - smoothstep(1.0 - edge, 1.0, d);
+    }
+    fragColor = c;
 }
 )";
 
@@ -318,28 +337,27 @@ void GlRenderer::draw(const World& world, glm::ivec2 screen) {
     glViewport(0, 0, screen_.x, screen_.y);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawScene(world, screen_);
-    drawParticles(world, screen_);
+    if (const Camera* camera = Camera::shown(world)) {
+        // The world looks along +z; GL's view space along -z.
+        const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(camera->object().worldMatrix());
+        const float aspect = static_cast<float>(screen_.x) / static_cast<float>(screen_.y);
+        const float nearClip = std::max(camera->nearClip, 0.01f);
+        const float farClip = std::max(camera->farClip, nearClip + 0.01f);
+        const glm::mat4 viewProj = glm::perspective(glm::radians(camera->fieldOfView), aspect, nearClip, farClip) * view;
+        drawScene(world, *camera, viewProj);
+        drawParticles(world, *camera, viewProj);
+    }
     drawUi(world, screen_);
 }
 
-void GlRenderer::drawScene(const World& world, glm::ivec2 screen) {
-    const Camera* camera = Camera::shown(world);
-    if (!camera) return;
-    // The world looks along +z; GL's view space along -z.
-    const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(camera->object().worldMatrix());
-    const float aspect = static_cast<float>(screen.x) / static_cast<float>(screen.y);
-    const float nearClip = std::max(camera->nearClip, 0.01f);
-    const float farClip = std::max(camera->farClip, nearClip + 0.01f);
-    const glm::mat4 proj = glm::perspective(glm::radians(camera->fieldOfView), aspect, nearClip, farClip);
-    const glm::mat4 viewProj = proj * view;
+void GlRenderer::drawScene(const World& world, const Camera& camera, const glm::mat4& viewProj) {
 
     glUseProgram(meshProgram_);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glUniformMatrix4fv(at(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    const glm::vec3 camPos = camera->object().position();
+    const glm::vec3 camPos = camera.object().position();
     glUniform3fv(at(meshProgram_, "uCamPos"), 1, glm::value_ptr(camPos));
     glUniform3f(at(meshProgram_, "uAmbient"), 0.06f, 0.06f, 0.07f);
 
@@ -408,24 +426,11 @@ void GlRenderer::drawScene(const World& world, glm::ivec2 screen) {
     glDisable(GL_DEPTH_TEST);
 }
 
-// Every emitter's particles in the active camera's view: the blended ones far to near, then the ones
+// Every emitter's particles in the shown camera's view: the blended ones far to near, then the ones
 // that add light. They are tested against the meshes' depth but write none, so they never hide each
 // other or what lies behind them.
-void GlRenderer::drawParticles(const World& world, glm::ivec2 screen) {
-    const Camera* camera = nullptr;
-    world.walkActive([&](Object& o) {
-        const Camera* c = o.get<Camera>();
-        if (c && c->enabled()) camera = c;
-        return camera != nullptr;
-    });
-    if (!camera) return;
-    const Object& eye = camera->object();
-    // The world looks along +z; GL's view space along -z.
-    const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(eye.worldMatrix());
-    const float nearClip = std::max(camera->nearClip, 0.01f);
-    const glm::mat4 proj = glm::perspective(glm::radians(camera->fieldOfView),
-                                            static_cast<float>(screen.x) / static_cast<float>(screen.y), nearClip,
-                                            std::max(camera->farClip, nearClip + 0.01f));
+void GlRenderer::drawParticles(const World& world, const Camera& camera, const glm::mat4& viewProj) {
+    const Object& eye = camera.object();
 
     struct Quad {
         glm::vec3 centre;
@@ -448,7 +453,7 @@ void GlRenderer::drawParticles(const World& world, glm::ivec2 screen) {
     std::stable_sort(blended.begin(), blended.end(), [](const Quad& a, const Quad& b) { return a.distance > b.distance; });
 
     glUseProgram(particleProgram_);
-    glUniformMatrix4fv(at(particleProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(proj * view));
+    glUniformMatrix4fv(at(particleProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::quat turn = eye.rotation();
     glUniform3fv(at(particleProgram_, "uRight"), 1, glm::value_ptr(turn * glm::vec3(1, 0, 0)));
     glUniform3fv(at(particleProgram_, "uUp"), 1, glm::value_ptr(turn * glm::vec3(0, 1, 0)));
@@ -476,16 +481,29 @@ void GlRenderer::drawParticles(const World& world, glm::ivec2 screen) {
     glDisable(GL_DEPTH_TEST);
 }
 
-void GlRenderer::drawRect(glm::vec2 min, glm::vec2 size, const float color[4], unsigned texture) {
+void GlRenderer::drawRect(glm::vec2 min, glm::vec2 size, const float color[4], unsigned texture, glm::vec4 uv, bool round) {
     glUniform4f(at(uiProgram_, "uRect"), min.x, min.y, size.x, size.y);
     glUniform4fv(at(uiProgram_, "uColor"), 1, color);
+    glUniform4f(at(uiProgram_, "uUv"), uv.x, uv.y, uv.z, uv.w);
     glUniform1i(at(uiProgram_, "uTextured"), texture ? 1 : 0);
+    glUniform1i(at(uiProgram_, "uRound"), round ? 1 : 0);
     if (texture) glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
+void* GlRenderer::font(int pixelSize) {
+    if (fontMissing_ || pixelSize <= 0) return nullptr;
+    TTF_Font*& font = reinterpret_cast<TTF_Font*&>(fonts_[pixelSize]);
+    if (!font) font = TTF_OpenFont(kFontFile, pixelSize);
+    if (!font) {
+        std::fprintf(stderr, "game: cannot open the UI font %s (%s); texts are not drawn\n", kFontFile, TTF_GetError());
+        fontMissing_ = true;
+    }
+    return font;
+}
+
 const GlRenderer::TextTexture* GlRenderer::textTexture(const std::string& text, int pixelSize, const float color[4]) {
-    if (fontMissing_ || text.empty() || pixelSize <= 0) return nullptr;
+    if (text.empty()) return nullptr;
     char key[64];
     std::snprintf(key, sizeof key, "%d:%.3f:%.3f:%.3f:", pixelSize, color[0], color[1], color[2]);
     auto found = texts_.find(key + text);
@@ -493,15 +511,10 @@ const GlRenderer::TextTexture* GlRenderer::textTexture(const std::string& text, 
         found->second.used = true;
         return &found->second;
     }
-    TTF_Font*& font = reinterpret_cast<TTF_Font*&>(fonts_[pixelSize]);
-    if (!font) font = TTF_OpenFont(kFontFile, pixelSize);
-    if (!font) {
-        std::fprintf(stderr, "game: cannot open the UI font %s (%s); texts are not drawn\n", kFontFile, TTF_GetError());
-        fontMissing_ = true;
-        return nullptr;
-    }
+    auto* ttf = static_cast<TTF_Font*>(font(pixelSize));
+    if (!ttf) return nullptr;
     // White glyphs, tinted by the text's colour when drawn (alpha included).
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(ttf, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!rendered) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(rendered);
@@ -522,6 +535,112 @@ const GlRenderer::TextTexture* GlRenderer::textTexture(const std::string& text, 
     return &texts_.emplace(key + text, t).first->second;
 }
 
+namespace {
+
+void multiply(float colour[4], const Color& by) {
+    colour[0] *= by.r;
+    colour[1] *= by.g;
+    colour[2] *= by.b;
+    colour[3] *= by.a;
+}
+
+bool isAncestor(const Object* ancestor, const Object& o) {
+    for (const Object* p = o.parent(); p; p = p->parent())
+        if (p == ancestor) return true;
+    return false;
+}
+
+// The slider's drawn parts: a dark track, a red fill up to the value and a light round handle.
+constexpr float kSliderTrack[4] = {0.2f, 0.2f, 0.22f, 1.0f};
+constexpr float kSliderFill[4] = {0.75f, 0.12f, 0.1f, 1.0f};
+constexpr float kSliderHandle[4] = {0.92f, 0.92f, 0.92f, 1.0f};
+
+}  // namespace
+
+void GlRenderer::drawText(const Object& o, const Text& text, glm::ivec2 screen) {
+    // A label without a rectangle of its own sits in its parent's.
+    const RectArea* area = nullptr;
+    for (const Object* p = &o; p && !area; p = p->parent()) area = p->get<RectArea>();
+    const Canvas* canvas = area ? area->canvas() : nullptr;
+    const float scale = canvas ? canvas->pixelScale() : 1.0f;
+    const float colour[4] = {text.color.r, text.color.g, text.color.b, text.color.a};
+    const int pixels = static_cast<int>(std::lround(text.fontSize * scale));
+    auto* ttf = static_cast<TTF_Font*>(font(pixels));
+    if (!ttf || text.text.empty()) return;
+    auto measure = [&](std::string_view piece) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(ttf, std::string(piece).c_str(), &w, &h);
+        return static_cast<float>(w);
+    };
+    const float width = area ? area->screenSize().x : static_cast<float>(screen.x);
+    // Most labels fit on one line: only those that do not are broken into lines.
+    std::vector<std::string> lines;
+    if (text.text.find('\n') == std::string::npos && measure(text.text) <= width)
+        lines.push_back(text.text);
+    else
+        lines = wrapText(text.text, width, measure);
+    const glm::vec2 centre = area ? area->screenCenter() : glm::vec2(screen) * 0.5f;
+    const float skip = static_cast<float>(TTF_FontLineSkip(ttf));
+    const float height = static_cast<float>(TTF_FontHeight(ttf));
+    // The block of lines is centred in the rectangle, each line centred across it.
+    const float blockTop = centre.y + ((static_cast<float>(lines.size()) - 1.0f) * skip + height) * 0.5f;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextTexture* t = textTexture(lines[i], pixels, colour);
+        if (!t) continue;
+        const glm::vec2 size(t->width, t->height);
+        const float top = blockTop - static_cast<float>(i) * skip;
+        drawRect(glm::floor(glm::vec2(centre.x - size.x * 0.5f, top - size.y)), size, colour, t->texture);
+    }
+}
+
+void GlRenderer::drawElement(const Object& o, glm::ivec2 screen) {
+    const RectArea* rect = o.get<RectArea>();
+    if (rect && rect->enabled()) {
+        const glm::vec2 size = rect->screenSize();
+        const glm::vec2 min = rect->screenCenter() - size * 0.5f;
+        const Image* image = o.get<Image>();
+        if (image && image->enabled()) {
+            float colour[4] = {image->color.r, image->color.g, image->color.b, image->color.a};
+            if (const Button* button = o.get<Button>(); button && button->enabled()) multiply(colour, button->stateTint());
+            const GlTextures::Look look = textures_.of(image->sprite);
+            for (int i = 0; i < 4; ++i) colour[i] *= look.color[i];
+            // Filled from the left; a sprite is cut, not squeezed.
+            const float fill = image->fillAmount;
+            drawRect(min, {size.x * fill, size.y}, colour, look.texture, {0.0f, 0.0f, fill, 1.0f});
+        }
+        const RawImage* raw = o.get<RawImage>();
+        if (raw && raw->enabled()) {
+            float colour[4] = {raw->color.r, raw->color.g, raw->color.b, raw->color.a};
+            const GlTextures::Look look = textures_.of(raw->texture);
+            for (int i = 0; i < 4; ++i) colour[i] *= look.color[i];
+            drawRect(min, size, colour, look.texture);
+        }
+        // The touch-input kit's looks are round.
+        const JoystickLook* stick = o.get<JoystickLook>();
+        if (stick && stick->enabled()) {
+            const float colour[4] = {stick->color.r, stick->color.g, stick->color.b, stick->color.a};
+            drawRect(min, size, colour, 0, {0.0f, 0.0f, 1.0f, 1.0f}, true);
+        }
+        const TouchButtonLook* touch = o.get<TouchButtonLook>();
+        if (touch && touch->enabled() && !(image && image->enabled())) {
+            const float colour[4] = {touch->color.r, touch->color.g, touch->color.b, touch->color.a};
+            drawRect(min, size, colour, 0, {0.0f, 0.0f, 1.0f, 1.0f}, true);
+        }
+        const Slider* slider = o.get<Slider>();
+        if (slider && slider->enabled()) {
+            const glm::vec2 track(size.x, size.y * 0.5f);
+            const glm::vec2 trackMin(min.x, min.y + (size.y - track.y) * 0.5f);
+            const float share = slider->share();
+            drawRect(trackMin, track, kSliderTrack, 0);
+            drawRect(trackMin, {track.x * share, track.y}, kSliderFill, 0);
+            drawRect({min.x + size.x * share - size.y * 0.5f, min.y}, {size.y, size.y}, kSliderHandle, 0,
+                     {0.0f, 0.0f, 1.0f, 1.0f}, true);
+        }
+    }
+    const Text* text = o.get<Text>();
+    if (text && text->enabled()) drawText(o, *text, screen);
+}
+
 void GlRenderer::drawUi(const World& world, glm::ivec2 screen) {
     glUseProgram(uiProgram_);
     glEnable(GL_BLEND);
@@ -530,35 +649,32 @@ void GlRenderer::drawUi(const World& world, glm::ivec2 screen) {
     glUniform1i(at(uiProgram_, "uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(quadVao_);
+    glEnable(GL_SCISSOR_TEST);
     for (auto& [key, t] : texts_) t.used = false;
-    // Hierarchy order is drawing order: later canvases over earlier ones, later siblings over earlier.
+    // The scroll views around the element being drawn, innermost last, each with the clip it sets:
+    // its own rectangle within the clip around it.
+    const ClipRect wholeScreen{glm::vec2(0.0f), glm::vec2(screen)};
+    std::vector<std::pair<const Object*, ClipRect>> clips;
+    glm::ivec4 scissor(-1);
+    // Hierarchy order is drawing order, as the event system hits: later canvases over earlier ones,
+    // later siblings over earlier, children over their parent.
     world.walkActive([&](Object& o) {
-        const Image* image = o.get<Image>();
+        while (!clips.empty() && !isAncestor(clips.back().first, o)) clips.pop_back();
+        const ClipRect clip = clips.empty() ? wholeScreen : clips.back().second;
+        const ScrollView* view = o.get<ScrollView>();
         const RectArea* rect = o.get<RectArea>();
-        if (image && image->enabled() && rect) {
-            const glm::vec2 size = rect->screenSize();
-            const glm::vec2 min = rect->screenCenter() - size * 0.5f;
-            const float fill = image->fillAmount;
-            const float colour[4] = {image->color.r, image->color.g, image->color.b, image->color.a};
-            drawRect(min, {size.x * fill, size.y}, colour, 0);
+        if (view && view->enabled() && rect)
+            clips.emplace_back(&o, clip.intersect(ClipRect::centred(rect->screenCenter(), rect->screenSize())));
+        if (clip.empty()) return false;
+        const glm::ivec4 box = clip.pixels();
+        if (box != scissor) {
+            glScissor(box.x, box.y, box.z, box.w);
+            scissor = box;
         }
-        const Text* text = o.get<Text>();
-        if (text && text->enabled()) {
-            // A label without a rectangle of its own sits in its parent's.
-            const RectArea* area = rect;
-            for (const Object* p = &o; p && !area; p = p->parent()) area = p->get<RectArea>();
-            const Canvas* canvas = area ? area->canvas() : nullptr;
-            const float scale = canvas ? canvas->pixelScale() : 1.0f;
-            const float colour[4] = {text->color.r, text->color.g, text->color.b, text->color.a};
-            const int pixels = static_cast<int>(std::lround(text->fontSize * scale));
-            if (const TextTexture* t = textTexture(text->text, pixels, colour)) {
-                const glm::vec2 centre = area ? area->screenCenter() : glm::vec2(screen) * 0.5f;
-                const glm::vec2 size(t->width, t->height);
-                drawRect(glm::floor(centre - size * 0.5f), size, colour, t->texture);
-            }
-        }
+        drawElement(o, screen);
         return false;
     });
+    glDisable(GL_SCISSOR_TEST);
     // Texts not drawn this frame give their textures back.
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.used) {
@@ -568,6 +684,7 @@ void GlRenderer::drawUi(const World& world, glm::ivec2 screen) {
             it = texts_.erase(it);
         }
     }
+    textures_.endFrame();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

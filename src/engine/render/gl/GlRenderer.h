@@ -1,8 +1,10 @@
 #pragma once
 // Draws a world with OpenGL ES 3.0 (or OpenGL 3.3 core limited to what ES 3.0 has): the active
 // camera's view of the mesh renderers, lit by the scene's lights and fogged, the particles as
-// camera-facing quads, then the screen-space UI (images, fill images and texts in DejaVu Sans) in
-// drawing order. It only reads the world.
+// camera-facing quads, then the screen-space UI in drawing order: images with their sprites, tints and
+// fill, raw images, buttons tinted by their state, sliders, scroll views clipping their content, the
+// touch-input kit's looks, and texts in DejaVu Sans, centred and wrapped to their rectangles. It only
+// reads the world.
 
 #include <map>
 #include <memory>
@@ -11,8 +13,13 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/gl/GlTextures.h"
+
 namespace engine {
 
+class Camera;
+class Object;
+class Text;
 class World;
 
 class GlRenderer {
@@ -38,10 +45,17 @@ private:
         int width = 0, height = 0;
         bool used = false;
     };
-    void drawScene(const World& world, glm::ivec2 screen);
+    // The shown camera's view, from its view-projection matrix.
+    void drawScene(const World& world, const Camera& camera, const glm::mat4& viewProj);
     void drawUi(const World& world, glm::ivec2 screen);
-    void drawParticles(const World& world, glm::ivec2 screen);
-    void drawRect(glm::vec2 min, glm::vec2 size, const float color[4], unsigned texture);
+    void drawParticles(const World& world, const Camera& camera, const glm::mat4& viewProj);
+    // A rectangle in pixels from the bottom-left corner: plain, or showing the `uv` share of a texture
+    // (left, top, right, bottom), or the ellipse inside it when `round`.
+    void drawRect(glm::vec2 min, glm::vec2 size, const float color[4], unsigned texture,
+                  glm::vec4 uv = {0.0f, 0.0f, 1.0f, 1.0f}, bool round = false);
+    void drawElement(const Object& o, glm::ivec2 screen);
+    void drawText(const Object& o, const Text& text, glm::ivec2 screen);
+    void* font(int pixelSize);  // the UI font at a size, null when it cannot be opened
     const TextTexture* textTexture(const std::string& text, int pixelSize, const float color[4]);
 
     bool es_;
@@ -51,6 +65,7 @@ private:
     std::map<int, void*> fonts_;  // by pixel size
     bool fontMissing_ = false;
     std::map<std::string, TextTexture> texts_;
+    GlTextures textures_;
     glm::ivec2 screen_{0};
     unsigned particleProgram_ = 0, particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleVertices_;  // this frame's quads, kept to spare the allocations
