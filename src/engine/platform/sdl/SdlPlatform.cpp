@@ -165,6 +165,8 @@ void SdlPlatform::updateAxes(World& world) {
     keyAxisV_ = up || down;
 }
 
+bool SdlPlatform::setVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+
 void SdlPlatform::present(const World& world) {
     renderer_->draw(world, screenSize());
     SDL_GL_SwapWindow(window_);
