@@ -135,8 +135,13 @@ class Input:
         self.left, self.top = int(geometry["X"]), int(geometry["Y"])
 
     def _run(self, *args):
-        return subprocess.run(["xdotool"] + list(args), env=self.env, check=True, timeout=30, capture_output=True,
-                              text=True).stdout
+        try:
+            return subprocess.run(["xdotool"] + list(args), env=self.env, check=True, timeout=30,
+                                  capture_output=True, text=True).stdout
+        except subprocess.CalledProcessError as e:
+            raise StageFailed(f"xdotool {' '.join(args)}: {e.stderr.strip() or 'failed'}")
+        except subprocess.TimeoutExpired:
+            raise StageFailed(f"xdotool {' '.join(args)}: no answer within 30 s (is there a game window?)")
 
     def click(self, name, rect):
         """A left click at the middle of the part of `rect` that lies on the screen."""
