@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, an AddressSanitizer+UBSan build, and a
-# ThreadSanitizer build (the background scene load and the services use threads); then a 64-bit Arm
+# ThreadSanitizer build (the background scene load and the services use threads), with the window's
+# frame rates measured after the normal build's tests (reported, not a gate); then a 64-bit Arm
 # cross build whose tests run under emulation, and whose scenario results must equal the host's; then
 # the fuzz targets, each for a bounded time. Every build treats compiler warnings as errors, and the tests
 # include the check of the include arrows between layers.
@@ -18,6 +19,8 @@ run_suite() {
 
 echo "== normal build"
 run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== frames per second in the window (reported, not a gate: it fails only when the bench cannot run)"
+bench/run_fps.sh build/test/bench/WindowFpsBench
 echo "== address and undefined-behaviour sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite asan -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=address

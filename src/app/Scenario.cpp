@@ -212,6 +212,7 @@ const std::map<std::string, Scenario::Command, std::less<>>& Scenario::commands(
         {"mark", {&Scenario::cmdMark, 0, 0, "mark"}},
         {"dump", {&Scenario::cmdDump, 0, 0, "dump"}},
         {"screenshot", {&Scenario::cmdScreenshot, 1, 1, "screenshot FILE"}},
+        {"where", {&Scenario::cmdWhere, 1, 1, "where SELECTOR"}},
         {"ads", {&Scenario::cmdAds, 3, 6, "ads first|second FORMAT fill|nofill [latency=S] [show=complete|skip|fail] [duration=S]"}},
         {"load", {&Scenario::cmdLoad, 1, 1, "load NAME"}},
     };
@@ -612,6 +613,20 @@ void Scenario::cmdScreenshot(const Words& w) {
     if (!options_.platform) return;
     std::string error;
     if (!options_.platform->saveScreenshot(world, w[1].text, error)) fail(error);
+}
+
+// The element's rectangle as the UI event system places it on the screen now, printed (quiet or not)
+// so that a test driving the window with real input knows where to press: its centre and size in
+// screen pixels, counted from the bottom-left corner.
+void Scenario::cmdWhere(const Words& w) {
+    engine::World& world = needWorld();
+    engine::Object* o = selectObject(world, w[1]);
+    auto* rect = o->get<engine::RectArea>();
+    if (!rect) fail(o->path() + " has no RectArea");
+    const glm::vec2 centre = rect->screenCenter();
+    const glm::vec2 size = rect->screenSize();
+    print("where " + w[1].text + " centre " + number(centre.x) + " " + number(centre.y) + " size " +
+          number(size.x) + " " + number(size.y));
 }
 
 // --- expectations ---------------------------------------------------------------------------------

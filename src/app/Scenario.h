@@ -145,6 +145,7 @@ private:
     void cmdMark(const Words& w);
     void cmdDump(const Words& w);
     void cmdScreenshot(const Words& w);
+    void cmdWhere(const Words& w);
     // The simulated ad networks' words (ScenarioAds.cpp): `ads`, `load` and `expect ads`.
     void cmdAds(const Words& w);
     void cmdLoad(const Words& w);

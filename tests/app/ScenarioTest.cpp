@@ -423,6 +423,7 @@ const FailCase kFailCases[] = {
     {"ClickLocked", "launch\nclick First:/Canvas/Locked", "FAIL 2: click First:/Canvas/Locked: the button on First:/Canvas/Locked is not interactable"},
     {"ClickHidden", "launch\nclick First:/Canvas/Off", "FAIL 2: click First:/Canvas/Off: First:/Canvas/Off is inactive"},
     {"ClickNoButton", "launch\nclick First:/Root", "FAIL 2: click First:/Root: First:/Root has no Button"},
+    {"WhereNoRect", "launch\nwhere First:/Root", "FAIL 2: where First:/Root: First:/Root has no RectArea"},
     {"SlideNoNumber", "launch\nslide Slider loud", "FAIL 2: slide Slider loud: VALUE must be a number, found \"loud\""},
     {"FailedText", "launch\nexpect text Text \"Bye\"", "FAIL 2: expect text Text \"Bye\": the text is \"Hello\""},
     {"TextOnNoText", "launch\nexpect text First:/Root x", "FAIL 2: expect text First:/Root x: First:/Root has no Text"},
@@ -460,6 +461,21 @@ TEST_F(ScenarioTest, UntilGivesUpAfterItsTimeInUnscaledTime) {
         EXPECT_EQ(s.world()->time().frame, 1u + 30u);
     });
     EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(ScenarioTest, WherePrintsTheScreenRectangleEvenWhenQuiet) {
+    // A canvas made for half the 1280 x 720 screen (2 pixels a unit); the panel's scale of 2 doubles
+    // its child's offset and size.
+    folder.write("data/scenes/Second.json", R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [640, 360]}], "children": [
+        {"name": "Panel", "scale": [2, 2, 1], "components": [{"type": "RectArea", "anchoredPosition": [100, 50]}],
+         "children": [{"name": "Go", "components": [
+           {"type": "RectArea", "anchoredPosition": [10, -20], "size": [30, 40]}]}]}]}]})");
+    quiet = true;
+    Outcome r = run("launch Second\nwhere Second:/Canvas/Panel/Go\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("where Second:/Canvas/Panel/Go centre 880 380 size 120 160\n"), std::string::npos)
+        << r.output;
 }
 
 TEST_F(ScenarioTest, DumpShowsObjectsComponentsAndFieldValues) {

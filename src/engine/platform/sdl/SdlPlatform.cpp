@@ -111,6 +111,8 @@ void SdlPlatform::pollEvents(World& world) {
     SDL_ShowCursor(input.cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
 }
 
+bool SdlPlatform::setVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+
 void SdlPlatform::present(const World& world) {
     renderer_->draw(world, screenSize());
     SDL_GL_SwapWindow(window_);

@@ -33,6 +33,9 @@ public:
     AudioDevice& audio() override { return audio_; }
     void present(const World& world) override;
     bool saveScreenshot(const World& world, const std::filesystem::path& file, std::string& error) override;
+    // Whether a shown frame waits for the display's refresh (on at the start); false when the driver
+    // refuses the change.
+    bool setVsync(bool on);
 
 private:
     SDL_Window* window_ = nullptr;
