@@ -2,7 +2,7 @@
 // The windowed platform on SDL2: a resizable window with an OpenGL ES 3.0 context (or OpenGL 3.3 core
 // where there is no ES, drawing only what ES 3.0 has), its events and a steady clock. The mouse is a
 // pointer of the UI event system; W A S D or the arrows move the "Horizontal" and "Vertical" axes,
-// Shift holds "Sprint" and Space "Jump".
+// Shift holds "Sprint" and Space "Jump". The sound goes to the system's audio device (SdlAudioDevice).
 
 #include <memory>
 #include <set>
@@ -15,6 +15,7 @@ struct SDL_Window;
 namespace engine {
 
 class GlRenderer;
+class SdlAudioDevice;
 
 class SdlPlatform : public Platform {
 public:
@@ -30,7 +31,7 @@ public:
     double now() const override;
     glm::ivec2 screenSize() const override;
     float density() const override;
-    AudioDevice& audio() override { return audio_; }
+    AudioDevice& audio() override;
     void present(const World& world) override;
     bool saveScreenshot(const World& world, const std::filesystem::path& file, std::string& error) override;
 
@@ -40,7 +41,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
-    AudioDevice audio_;
+    std::unique_ptr<SdlAudioDevice> audio_;
     bool closeRequested_ = false;
     bool mouseDown_ = false;
     bool keyAxisH_ = false, keyAxisV_ = false;  // the keys set the axis in the last frame
