@@ -78,6 +78,9 @@ def window_env(display, audio_file=None):
     # report and so not even named) leave allocations behind at exit that no suppression can tell from
     # the game's; the leak check is off for these runs, the address and behaviour checks stay on.
     env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+    # In a thread-sanitizer build, Mesa's software renderer's own threads are left out (see the file).
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "display_libraries.tsan")
+    env["TSAN_OPTIONS"] = (env.get("TSAN_OPTIONS", "") + f":suppressions={suppressions}").lstrip(":")
     return env
 
 
