@@ -22,6 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Character.h"
 #include "services/AdSimulation.h"
+#include "engine/audio/AudioPlayback.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WallClock.h"
@@ -318,6 +319,10 @@ void Scenario::startApp(const std::string& scene) {
     wo.prefs = prefs_.get();
     wo.waitForLoads = true;
     world_ = std::make_unique<engine::World>(wo);
+    // In a window the world is heard through the platform's audio device; headless it only records.
+    if (options_.platform)
+        if (engine::AudioMixer* mixer = options_.platform->audio().mixer())
+            world_->service<engine::AudioPlayback>().attach(mixer);
     if (timeline_) timeline_->attach(*world_);
     // A scenario's wall clock starts at one fixed local moment and moves with the frames, so a
     // countdown on it and the moments the store keeps repeat from run to run; `clock` moves it on.

@@ -293,9 +293,18 @@ TEST_F(SoundManagerTest, TheStartupSceneCarriesOneManagerWithTheClipTable) {
     EXPECT_NE(manager->sfxPlayer.get(), manager->soundPlayer.get());
     EXPECT_TRUE(manager->musicPlayer->loop);
     world.step(kDt);
-    ASSERT_EQ(plays().size(), 1u);
-    EXPECT_FLOAT_EQ(plays()[0].volume, 1.0f);
+    // The music starts when its source wakes and again, at the stored volume, on the manager's first
+    // frame, before any of it is heard.
+    ASSERT_EQ(plays().size(), 2u);
+    EXPECT_FLOAT_EQ(plays().back().volume, 1.0f);
     EXPECT_TRUE(manager->musicPlayer->playing());
+    // Silenced by disabling its source (as a prank video does), it plays again when the source is
+    // enabled, from its start.
+    manager->musicPlayer->setEnabled(false);
+    EXPECT_FALSE(manager->musicPlayer->playing());
+    manager->musicPlayer->setEnabled(true);
+    EXPECT_TRUE(manager->musicPlayer->playing());
+    EXPECT_EQ(plays().size(), 3u);
 }
 
 TEST_F(SoundManagerTest, ASelfDestroyingObjectPlaysItsSoundAtTheEffectsVolume) {

@@ -65,18 +65,27 @@ def start_xvfb():
     return proc, ":" + number
 
 
-def window_env(display):
+def window_env(display, audio_file=None):
+    """The environment of a windowed run on `display`. Its sound goes to SDL's disk driver, written raw
+    in the device's format to `audio_file`, or else to SDL's dummy driver (mixed, never heard)."""
     env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1")
     env.pop("WAYLAND_DISPLAY", None)
+    if audio_file:
+        env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=audio_file)
+    else:
+        env["SDL_AUDIODRIVER"] = "dummy"
     # In a sanitizer build the display's libraries (D-Bus, Mesa's drivers, unloaded before the leak
     # report and so not even named) leave allocations behind at exit that no suppression can tell from
     # the game's; the leak check is off for these runs, the address and behaviour checks stay on.
     env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+    # In a thread-sanitizer build, Mesa's software renderer's own threads are left out (see the file).
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "display_libraries.tsan")
+    env["TSAN_OPTIONS"] = (env.get("TSAN_OPTIONS", "") + f":suppressions={suppressions}").lstrip(":")
     return env
 
 
-def run_game(game, display, args):
-    env = window_env(display)
+def run_game(game, display, args, audio_file=None):
+    env = window_env(display, audio_file)
     run = subprocess.run([game, "--quiet"] + args, env=env, capture_output=True, text=True, timeout=120)
     if run.returncode != 0 or "running headless" in run.stderr:
         print(run.stdout, run.stderr)

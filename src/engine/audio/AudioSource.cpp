@@ -1,8 +1,10 @@
-// The headless sound player: plays are recorded, and a play lasts its clip's length in scaled time.
+// The sound player: plays are recorded, a play lasts its clip's length in scaled time, and where the
+// world is heard the plays go to its AudioPlayback.
 
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioPlayback.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
@@ -48,17 +50,21 @@ void AudioSource::play() {
     if (!mayPlay("play")) return;
     if (!clip) {
         playing_ = false;
+        voice_ = 0;
         return;
     }
     record(*clip, volume, loop, false);
     playing_ = true;
     playingClip_ = clip;
     startedAt_ = world().time().sinceStart;
+    AudioPlayback* playback = world().findService<AudioPlayback>();
+    voice_ = playback ? playback->start(*this, clip) : 0;
 }
 
 void AudioSource::stop() {
     playing_ = false;
     playingClip_.reset();
+    voice_ = 0;
 }
 
 bool AudioSource::playing() const {
@@ -77,6 +83,8 @@ void AudioSource::playOnce(const std::shared_ptr<const AudioClip>& oneShot, floa
         return;
     }
     record(*oneShot, UnitFloat::clamp(oneShotVolume), false, true);
+    if (AudioPlayback* playback = world().findService<AudioPlayback>())
+        playback->startOnce(*this, oneShot, UnitFloat::clamp(oneShotVolume));
 }
 
 void AudioSource::onEnable() {

@@ -1,7 +1,7 @@
 #pragma once
-// A sound player on an object: a clip that plays (once or looping) and one-shots at a volume. There is
-// no sound device here: every play is recorded in a process-wide history that tests and the scenario
-// runner read.
+// A sound player on an object: a clip that plays (once or looping) and one-shots at a volume. Every
+// play is recorded in a process-wide history that tests and the scenario runner read; where the
+// world is heard (a window with an audio device), its AudioPlayback hands the plays to the mixer.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,7 @@
 namespace engine {
 
 class AudioClip;
+class AudioPlayback;
 
 // One play that a source started.
 struct AudioPlay {
@@ -59,12 +60,14 @@ public:
     static void clearHistory();
 
 private:
+    friend class AudioPlayback;
     bool mayPlay(const char* what) const;
     void record(const AudioClip& played, float playVolume, bool playLoop, bool once);
 
     mutable bool playing_ = false;
     double startedAt_ = 0.0;  // scaled time of the last play()
     std::shared_ptr<const AudioClip> playingClip_;
+    std::uint64_t voice_ = 0;  // the mixer's voice of the current play; 0 when stopped or unheard
 };
 
 }  // namespace engine

@@ -11,13 +11,21 @@
 
 namespace engine {
 
+class AudioMixer;
 class World;
 
-// The device that plays the mixed sound. A placeholder for now: neither form plays anything yet.
+// The device that plays the mixed sound, pulling it from its mixer on a thread of its own. This base
+// is the null device of the headless form: no mixer, nothing heard, so a world on it only records
+// its plays. The windowed form opens the system's device (platform/sdl/SdlAudioDevice).
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
-    virtual int sampleRate() const { return 48000; }
+    // The mixer whose sound the device plays (a world attaches its AudioPlayback to it); null when
+    // nothing is heard.
+    virtual AudioMixer* mixer() { return nullptr; }
+    // The device's frames per second and channels; 0 when there is no device.
+    virtual int sampleRate() const { return 0; }
+    virtual int channels() const { return 0; }
 };
 
 class Platform {

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/TouchInput.h"
+#include "engine/platform/sdl/SdlAudioDevice.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace engine {
@@ -66,14 +67,18 @@ SdlPlatform::SdlPlatform(const std::string& title, glm::ivec2 size) {
         SDL_Quit();
         throw;
     }
+    audio_ = std::make_unique<SdlAudioDevice>();
 }
 
 SdlPlatform::~SdlPlatform() {
+    audio_.reset();     // the device's thread stops before SDL does
     renderer_.reset();  // its GL objects go while the context lives
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_Quit();
 }
+
+AudioDevice& SdlPlatform::audio() { return *audio_; }
 
 double SdlPlatform::now() const {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -2,7 +2,7 @@
 // The windowed platform on SDL2: a resizable window with an OpenGL ES 3.0 context (or OpenGL 3.3 core
 // where there is no ES, drawing only what ES 3.0 has), its events and a steady clock. The mouse and
 // touches are pointers of the UI event system, and the keys drive the virtual axes and buttons
-// (SdlInput says which).
+// (SdlInput says which). The sound goes to the system's audio device (SdlAudioDevice).
 
 #include <memory>
 #include <string>
@@ -15,6 +15,7 @@ struct SDL_Window;
 namespace engine {
 
 class GlRenderer;
+class SdlAudioDevice;
 
 class SdlPlatform : public Platform {
 public:
@@ -30,7 +31,7 @@ public:
     double now() const override;
     glm::ivec2 screenSize() const override;
     float density() const override;
-    AudioDevice& audio() override { return audio_; }
+    AudioDevice& audio() override;
     void present(const World& world) override;
     bool saveScreenshot(const World& world, const std::filesystem::path& file, std::string& error) override;
     // Whether a shown frame waits for the display's refresh (on at the start); false when the driver
@@ -41,7 +42,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
-    AudioDevice audio_;
+    std::unique_ptr<SdlAudioDevice> audio_;
     bool closeRequested_ = false;
     SdlInput input_;
 };
