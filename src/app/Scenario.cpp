@@ -316,6 +316,7 @@ void Scenario::startApp(const std::string& scene) {
     wo.dataDir = options_.dataDir;
     wo.prefs = prefs_.get();
     wo.waitForLoads = true;
+    wo.showsPictures = options_.platform != nullptr;
     world_ = std::make_unique<engine::World>(wo);
     if (timeline_) timeline_->attach(*world_);
     // A scenario's wall clock starts at one fixed local moment and moves with the frames, so a
