@@ -321,9 +321,13 @@ def environment():
 def prank_videos():
     def video(name, clip):
         path = "/PrankVideos/" + name
+        # The player's pictures go to the Screen's raw image, its soundtrack to the object's own
+        # audio source.
         return obj(name, active=False, components=[
             {"type": "Canvas"},
-            {"type": "VideoPlayer", "clip": clip, "playOnAwake": True},
+            {"type": "AudioSource"},
+            {"type": "VideoPlayer", "clip": clip, "playOnAwake": True,
+             "targetImage": path + "/Screen", "audioOutput": path},
             {"type": "VideoCompleteChecker", "videoPlayer": path}], children=[
             ui("Screen", size=(1920, 1080), components=[{"type": "RawImage"}]),
             button("HangUpButton", "Hang up", (0, -440), (300, 90),
