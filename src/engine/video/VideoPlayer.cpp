@@ -56,6 +56,7 @@ void VideoPlayer::play() {
     startedAt_ = world().time().sinceStart;
     startSound();
     routine_ = startRoutine(playToEnd(clip, serial_), "playToEnd");
+    refreshPicture();
 }
 
 void VideoPlayer::stop() {
@@ -112,6 +113,7 @@ Routine VideoPlayer::playToEnd(std::shared_ptr<const VideoClip> playing, unsigne
         }
         startedAt_ = world().time().sinceStart;
         startSound();
+        refreshPicture();
     }
 }
 
@@ -143,9 +145,12 @@ void VideoPlayer::onEnable() {
 
 void VideoPlayer::onDisable() { stop(); }
 
+void VideoPlayer::onFrame() { refreshPicture(); }
+
 // Only a world whose pictures something draws pays for decoding them, and only for a player whose
-// pictures have somewhere to go.
-void VideoPlayer::onFrame() {
+// pictures have somewhere to go. Called each frame and at each start of the clip, so what is drawn
+// after the frame is the picture for the position even when the start came after the frame hooks.
+void VideoPlayer::refreshPicture() {
     if (playing_ && targetImage && world().showsPictures()) showCurrentPicture();
 }
 

@@ -71,6 +71,7 @@ private:
     Routine playToEnd(std::shared_ptr<const VideoClip> playing, unsigned serial);
     void raiseLoopPoint();
     void startSound();
+    void refreshPicture();
 
     std::shared_ptr<Texture> pictures_;
     std::unique_ptr<VideoDecoder> decoder_;
