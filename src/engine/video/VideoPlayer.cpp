@@ -85,10 +85,8 @@ bool VideoPlayer::showCurrentPicture() {
         decoder_ = std::make_unique<VideoDecoder>(clip->path, clip->file);
         decoded_ = clip;
     }
-    if (!pictures_) {
-        pictures_ = std::make_shared<Texture>();
-        pictures_->path = clip->path;
-    }
+    if (!pictures_) pictures_ = std::make_shared<Texture>();
+    pictures_->path = clip->path;
     const bool changed = decoder_->showAt(position(), *pictures_);
     if (changed) {
         if (RawImage* image = targetImage.get()) {
