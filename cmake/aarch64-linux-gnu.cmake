@@ -19,6 +19,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # This build's defaults: no benchmarks (the target's benchmark library is not installed), and video
-# clips' lengths from their sidecars (the target's libavformat cannot be installed beside the host's).
+# clips' lengths from their sidecars, without pictures or sound (the target's FFmpeg cannot be
+# installed beside the host's).
 set(GAME_BENCH OFF CACHE BOOL "build the benchmarks")
-set(GAME_VIDEO_PROBE OFF CACHE BOOL "read video clips' lengths from their containers with libavformat")
+set(GAME_VIDEO_PROBE OFF CACHE BOOL "read and decode video clips with FFmpeg's libraries")

@@ -324,9 +324,14 @@ def environment():
 def prank_videos():
     def video(name, clip):
         path = "/PrankVideos/" + name
+        # The player's pictures go to the Screen's raw image, its soundtrack to the object's own
+        # audio source. The canvas is laid out in units of a 1920 x 1080 screen, so the Screen fills
+        # the view with the whole picture and the hang-up button stays on it.
         return obj(name, active=False, components=[
             FULL_SCREEN_CANVAS,
-            {"type": "VideoPlayer", "clip": clip, "playOnAwake": True},
+            {"type": "AudioSource"},
+            {"type": "VideoPlayer", "clip": clip, "playOnAwake": True,
+             "targetImage": path + "/Screen", "audioOutput": path},
             {"type": "VideoCompleteChecker", "videoPlayer": path}], children=[
             ui("Screen", size=(1920, 1080), components=[{"type": "RawImage"}]),
             button("HangUpButton", "Hang up", (0, -440), (300, 90),

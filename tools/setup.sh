@@ -3,9 +3,10 @@
 set -euo pipefail
 
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the fuzz targets.
-# libavformat-dev reads the video clips' lengths; ffmpeg makes the clips (tools/make_videos.py).
+# FFmpeg's libraries read the video clips (libavformat), decode their pictures and sound (libavcodec)
+# and turn the pictures into RGBA (libswscale); ffmpeg makes the clips (tools/make_videos.py).
 packages=(cmake g++ make python3 pkg-config nlohmann-json3-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
-          clang libclang-rt-14-dev libavformat-dev ffmpeg)
+          clang libclang-rt-14-dev libavformat-dev libavcodec-dev libswscale-dev ffmpeg)
 # The 64-bit Arm cross build (cmake/aarch64-linux-gnu.cmake) and the user-mode emulator its tests run under.
 packages+=(g++-aarch64-linux-gnu qemu-user-static)
 # The window: SDL2 (window, events, GL context), libepoxy (GL entry points), SDL2_ttf with the DejaVu

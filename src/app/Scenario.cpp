@@ -318,6 +318,7 @@ void Scenario::startApp(const std::string& scene) {
     wo.dataDir = options_.dataDir;
     wo.prefs = prefs_.get();
     wo.waitForLoads = true;
+    wo.showsPictures = options_.platform != nullptr;
     world_ = std::make_unique<engine::World>(wo);
     // In a window the world is heard through the platform's audio device; headless it only records.
     if (options_.platform)

@@ -375,6 +375,11 @@ TEST_F(MenuTest, AnAcceptedCallSilencesTheGameAndTheVideosEndBringsEverythingBac
     EXPECT_TRUE(video.get<engine::VideoPlayer>()->playing());
     EXPECT_FALSE(menu().MainCanvas->ownActive());
     EXPECT_FALSE(menu().PrankCallPopup->ownActive());
+    // The video's own soundtrack plays through its object's audio source while the game's is silent.
+    const engine::AudioPlay& soundtrack = engine::AudioSource::history().back();
+    EXPECT_EQ(soundtrack.object, "MainMenu:/PrankVideos/FirstCutscene");
+    EXPECT_EQ(soundtrack.clip, "video/prank_call_1.mp4");
+    EXPECT_TRUE(video.get<engine::AudioSource>()->playing());
 
     run(6.0 + 2 * kDt);  // the clip's own length
     EXPECT_EQ(logCount("Video has finished playing."), 1);
@@ -405,6 +410,7 @@ TEST_F(MenuTest, LeavingTheVideoEarlyBringsOnlyTheCanvasBack) {
     EXPECT_TRUE(menu().MainCanvas->ownActive());
     EXPECT_FALSE(menu().CutScene->ownActive());
     EXPECT_FALSE(music.enabled());
+    EXPECT_FALSE(menu().CutScene->get<engine::AudioSource>()->playing());  // the soundtrack ends with it
     run(8.0);
     EXPECT_EQ(events("Call_Completed"), 0);
     EXPECT_EQ(logCount("Video has finished playing."), 0);

@@ -43,6 +43,9 @@ struct WorldOptions {
     // Finish background parsing within the frame it is asked for (headless runs stay repeatable);
     // windowed runs let it take as many frames as it takes.
     bool waitForLoads = true;
+    // Something draws the world after each frame (a window): video players then decode the picture
+    // for their position every frame. Headless runs show no pictures and so decode none.
+    bool showsPictures = false;
 };
 
 namespace detail {
@@ -66,6 +69,7 @@ public:
     static World& current();
     static World* currentOrNull();
     void makeCurrent();
+    bool showsPictures() const { return options_.showsPictures; }
 
     // --- objects -------------------------------------------------------------------------------
     // A new object, a root of the active scene or a child of `parent`, live at once. Made while a

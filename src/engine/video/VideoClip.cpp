@@ -1,9 +1,11 @@
-// Reads a video clip's length and picture size from its container with libavformat, or from the
-// sidecar beside it in a build without libavformat.
+// Reads a video clip's length and picture size from its container and decodes its soundtrack with
+// FFmpeg's libraries, or reads the numbers from the sidecar beside it in a build without them.
 
 #include "engine/video/VideoClip.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -12,11 +14,16 @@
 
 #if GAME_VIDEO_PROBE
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/log.h>
+#include <libavutil/frame.h>
+#include <libavutil/samplefmt.h>
 }
+
+#include "engine/video/MediaFile.h"
 #endif
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/AssetStandIn.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -29,10 +36,72 @@ namespace {
     throw std::runtime_error(file + ": " + why);
 }
 
+// The soundtrack's bounds, as for WAV clips; a longer soundtrack is refused rather than held whole.
+constexpr int kMaxChannels = 8;
+constexpr int kMaxSampleRate = 384000;
+constexpr double kMaxSoundSeconds = 600.0;
+
 #if GAME_VIDEO_PROBE
-struct CloseInput {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
+// One decoded sample as 16-bit PCM. Read through memcpy: the libraries promise no alignment for us.
+template <class T>
+T sampleAt(const std::uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+std::int16_t fromUnit(double v) {
+    return static_cast<std::int16_t>(std::lrint(std::clamp(v, -1.0, 1.0) * 32767.0));
+}
+
+// Appends the frame's samples, interleaved by channel, to `out`.
+void appendSamples(const AVFrame& f, int channels, const std::string& file, std::vector<std::int16_t>& out) {
+    const auto format = static_cast<AVSampleFormat>(f.format);
+    const int bytes = av_get_bytes_per_sample(format);
+    const bool planar = av_sample_fmt_is_planar(format) != 0;
+    const AVSampleFormat packed = av_get_packed_sample_fmt(format);
+    for (int i = 0; i < f.nb_samples; ++i) {
+        for (int c = 0; c < channels; ++c) {
+            const std::uint8_t* p = planar ? f.extended_data[c] + static_cast<std::size_t>(i) * bytes
+                                           : f.extended_data[0] + (static_cast<std::size_t>(i) * channels + c) * bytes;
+            switch (packed) {
+            case AV_SAMPLE_FMT_U8: out.push_back(static_cast<std::int16_t>((int(*p) - 128) * 256)); break;
+            case AV_SAMPLE_FMT_S16: out.push_back(sampleAt<std::int16_t>(p)); break;
+            case AV_SAMPLE_FMT_S32: out.push_back(static_cast<std::int16_t>(sampleAt<std::int32_t>(p) >> 16)); break;
+            case AV_SAMPLE_FMT_FLT: out.push_back(fromUnit(sampleAt<float>(p))); break;
+            case AV_SAMPLE_FMT_DBL: out.push_back(fromUnit(sampleAt<double>(p))); break;
+            default: refuse(file, std::string("a soundtrack of ") + (av_get_sample_fmt_name(format) ? av_get_sample_fmt_name(format) : "unknown") + " samples");
+            }
+        }
+    }
+}
+
+// Decodes the file's main audio stream whole into 16-bit PCM; null when it has none.
+std::shared_ptr<const AudioClip> readSoundtrack(MediaFile& media, const std::string& path) {
+    const int index = media.bestAudioStream();
+    if (index < 0) return nullptr;
+    media.decode(index);
+    const AVCodecContext& decoder = media.decoder();
+    const int channels = decoder.ch_layout.nb_channels;
+    if (channels < 1 || channels > kMaxChannels) refuse(media.file(), "a soundtrack of " + std::to_string(channels) + " channels");
+    if (decoder.sample_rate < 1 || decoder.sample_rate > kMaxSampleRate)
+        refuse(media.file(), "a soundtrack at " + std::to_string(decoder.sample_rate) + " Hz");
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = path;
+    clip->channels = channels;
+    clip->sampleRate = decoder.sample_rate;
+    const auto most = static_cast<std::size_t>(kMaxSoundSeconds * decoder.sample_rate) * static_cast<std::size_t>(channels);
+    std::unique_ptr<AVFrame, void (*)(AVFrame*)> frame(av_frame_alloc(), [](AVFrame* f) { av_frame_free(&f); });
+    if (!frame) refuse(media.file(), "no memory for a frame");
+    while (media.nextFrame(*frame)) {
+        if (frame->ch_layout.nb_channels != channels || frame->sample_rate != clip->sampleRate)
+            refuse(media.file(), "a soundtrack whose channels or sample rate change");
+        appendSamples(*frame, channels, media.file(), clip->samples);
+        if (clip->samples.size() > most)
+            refuse(media.file(), "a soundtrack longer than " + std::to_string(static_cast<int>(kMaxSoundSeconds)) + " s");
+    }
+    return clip;
+}
 #endif
 
 }  // namespace
@@ -43,25 +112,41 @@ std::shared_ptr<const VideoClip> VideoClip::readSidecar(const std::string& path,
     if (!in) refuse(sidecar, "no sidecar telling the video clip's length");
     const json info = json::parse(in, nullptr, false);
     if (info.is_discarded() || !info.is_object()) refuse(sidecar, "a sidecar that is not a JSON object");
-    auto number = [&](const char* key) {
-        const auto it = info.find(key);
-        if (it == info.end() || !it->is_number()) refuse(sidecar, std::string("a sidecar without a number \"") + key + "\"");
+    auto number = [&](const json& from, const char* key) {
+        const auto it = from.find(key);
+        if (it == from.end() || !it->is_number()) refuse(sidecar, std::string("a sidecar without a number \"") + key + "\"");
         return it->get<double>();
     };
-    auto whole = [&](const char* key) {
-        const auto it = info.find(key);
-        if (it == info.end() || !it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1 << 16)
-            refuse(sidecar, std::string("a sidecar without a picture size \"") + key + "\" from 0 to 65536");
+    auto whole = [&](const json& from, const char* key, long long most) {
+        const auto it = from.find(key);
+        if (it == from.end() || !it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > most)
+            refuse(sidecar, std::string("a sidecar without a whole number \"") + key + "\" from 0 to " + std::to_string(most));
         return it->get<int>();
     };
     auto clip = std::make_shared<VideoClip>();
     clip->path = path;
-    clip->length = number("length");
+    clip->file = file;
+    clip->length = number(info, "length");
     if (!(clip->length > 0.0) || !std::isfinite(clip->length)) refuse(sidecar, "a sidecar whose length is not above 0");
-    clip->width = whole("width");
-    clip->height = whole("height");
-    clip->frameRate = number("frameRate");
+    clip->width = whole(info, "width", 1 << 16);
+    clip->height = whole(info, "height", 1 << 16);
+    clip->frameRate = number(info, "frameRate");
     if (!(clip->frameRate >= 0.0) || !std::isfinite(clip->frameRate)) refuse(sidecar, "a sidecar whose frame rate is below 0");
+    if (const auto sound = info.find("audio"); sound != info.end()) {
+        if (!sound->is_object()) refuse(sidecar, "a sidecar whose \"audio\" is not an object");
+        auto silence = std::make_shared<AudioClip>();
+        silence->path = path;
+        silence->sampleRate = whole(*sound, "sampleRate", kMaxSampleRate);
+        silence->channels = whole(*sound, "channels", kMaxChannels);
+        if (silence->sampleRate < 1 || silence->channels < 1)
+            refuse(sidecar, "a sidecar whose soundtrack has no sample rate or no channels");
+        if (clip->length > kMaxSoundSeconds) refuse(sidecar, "a sidecar whose soundtrack is longer than 600 s");
+        // Silence of the clip's length: the sound plays and ends as it would where it can be decoded.
+        silence->samples.assign(static_cast<std::size_t>(std::lround(clip->length * silence->sampleRate)) *
+                                    static_cast<std::size_t>(silence->channels),
+                                0);
+        clip->audio = std::move(silence);
+    }
     return clip;
 }
 
@@ -69,41 +154,36 @@ std::shared_ptr<const VideoClip> VideoClip::read(const std::string& path, const 
 #if !GAME_VIDEO_PROBE
     static std::once_flag told;
     std::call_once(told, [] {
-        log::warning("this build reads no video containers: each clip's length comes from the .json sidecar beside it");
+        log::warning("this build reads no video containers: each clip's length comes from the .json sidecar "
+                     "beside it, and clips show no pictures and play silence");
     });
     return readSidecar(path, file);
 #else
-    // The library's own messages would go to stderr; a file it cannot read is reported by the refusal.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
-
-    AVFormatContext* opened = nullptr;
-    if (avformat_open_input(&opened, file.c_str(), nullptr, nullptr) < 0) refuse(file, "not a readable video file");
-    std::unique_ptr<AVFormatContext, CloseInput> context(opened);
-    // The picture size of some codecs is only known once a few packets are probed; the probe decodes
-    // on this thread alone.
-    std::vector<AVDictionary*> options(context->nb_streams, nullptr);
-    for (AVDictionary*& o : options) av_dict_set(&o, "threads", "1", 0);
-    const int probed = avformat_find_stream_info(context.get(), options.data());
-    for (AVDictionary*& o : options) av_dict_free(&o);
-    if (probed < 0) refuse(file, "a video file whose streams cannot be probed");
-    const int index = av_find_best_stream(context.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    MediaFile media(file);
+    const int index = media.bestVideoStream();
     if (index < 0) refuse(file, "a file without a video stream");
-    const AVStream& stream = *context->streams[index];
+    const AVStream& stream = *media.container().streams[index];
 
     double seconds = -1.0;
     if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
         seconds = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
-    else if (context->duration != AV_NOPTS_VALUE && context->duration > 0)
-        seconds = static_cast<double>(context->duration) / AV_TIME_BASE;
+    else if (media.container().duration != AV_NOPTS_VALUE && media.container().duration > 0)
+        seconds = static_cast<double>(media.container().duration) / AV_TIME_BASE;
     if (!(seconds > 0.0) || !std::isfinite(seconds)) refuse(file, "a video file that tells no length");
 
     auto clip = std::make_shared<VideoClip>();
     clip->path = path;
+    clip->file = file;
     clip->length = seconds;
     clip->width = stream.codecpar->width;
     clip->height = stream.codecpar->height;
     if (stream.avg_frame_rate.den != 0) clip->frameRate = av_q2d(stream.avg_frame_rate);
+    // A broken soundtrack costs the clip its sound, not its pictures.
+    try {
+        clip->audio = readSoundtrack(media, path);
+    } catch (const std::exception& e) {
+        log::error("video clip \"" + path + "\": its soundtrack cannot be decoded (" + e.what() + "); it plays without sound");
+    }
     return clip;
 #endif
 }

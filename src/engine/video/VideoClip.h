@@ -1,12 +1,15 @@
 #pragma once
 // A video clip asset: a video file under data/video whose length and picture size are read from the
-// file's container, loaded once per path. A build without the container reader (GAME_VIDEO_PROBE off)
-// reads them from the clip's sidecar, the file's name with ".json" added.
+// file's container and whose soundtrack is decoded, loaded once per path; its pictures are decoded by
+// each player that shows them (VideoDecoder). A build without FFmpeg (GAME_VIDEO_PROBE off) reads the
+// numbers from the clip's sidecar, the file's name with ".json" added, and its soundtrack is silence.
 
 #include <memory>
 #include <string>
 
 namespace engine {
+
+class AudioClip;
 
 class VideoClip {
 public:
@@ -16,14 +19,20 @@ public:
     int width = 0;
     int height = 0;
     double frameRate = 0.0;
+    std::string file;  // the file it was read from, where its pictures are decoded; empty for a stand-in
+    // The soundtrack as 16-bit PCM (its path the clip's path), or null when the file has none.
+    std::shared_ptr<const AudioClip> audio;
 
-    // Reads the container of `file` (no frame is decoded), or its sidecar in a build without the
-    // container reader. Throws std::runtime_error naming the file when it is missing, not a video (not
-    // a sidecar), or tells no length.
+    // Reads the container of `file` and decodes its soundtrack (no picture is decoded), or its sidecar
+    // in a build without FFmpeg. Throws std::runtime_error naming the file when it is missing, not a
+    // video (not a sidecar), or tells no length. A soundtrack that cannot be decoded is one error line
+    // naming the clip, and the clip has none.
     static std::shared_ptr<const VideoClip> read(const std::string& path, const std::string& file);
     // Reads the sidecar of `file`: {"length": seconds, "width": pixels, "height": pixels,
-    // "frameRate": frames a second}. Throws std::runtime_error naming the sidecar when it is missing,
-    // not JSON, or lacks a field, or when the length is not above 0.
+    // "frameRate": frames a second, "audio": {"sampleRate": Hz, "channels": count}}, the last one only
+    // for a clip with a soundtrack, which becomes silence of the clip's length. Throws
+    // std::runtime_error naming the sidecar when it is missing, not JSON, or lacks a field, or when the
+    // length is not above 0.
     static std::shared_ptr<const VideoClip> readSidecar(const std::string& path, const std::string& file);
     // The asset loader: read(), or one error line and an empty clip of length 0 in its place.
     static std::shared_ptr<const VideoClip> load(const std::string& path, const std::string& file);

@@ -1,28 +1,43 @@
 // The video player: a routine waits the clip's length in scaled time, raises the loop point and
-// either starts the clip again or stops.
+// either starts the clip again or stops; the pictures for the position are decoded on demand, and
+// the soundtrack starts with the clip.
 
 #include "engine/video/VideoPlayer.h"
 
 #include <algorithm>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Texture.h"
 #include "engine/video/VideoClip.h"
+#include "engine/video/VideoDecoder.h"
 
 ENGINE_COMPONENT(engine::VideoPlayer, "VideoPlayer") {
     d.field("clip", &engine::VideoPlayer::clip);
     d.field("loop", &engine::VideoPlayer::loop);
     d.field("playOnAwake", &engine::VideoPlayer::playOnAwake);
+    d.field("targetImage", &engine::VideoPlayer::targetImage);
+    d.field("audioOutput", &engine::VideoPlayer::audioOutput);
     d.method("play", &engine::VideoPlayer::play);
     d.method("stop", &engine::VideoPlayer::stop);
 }
 
 namespace engine {
 
+VideoPlayer::VideoPlayer() = default;
+VideoPlayer::~VideoPlayer() = default;
+
 VideoPlayer::VideoPlayer(const VideoPlayer& other)
-    : Component(other), clip(other.clip), loop(other.loop), playOnAwake(other.playOnAwake) {}
+    : Component(other),
+      clip(other.clip),
+      loop(other.loop),
+      playOnAwake(other.playOnAwake),
+      targetImage(other.targetImage),
+      audioOutput(other.audioOutput) {}
 
 void VideoPlayer::play() {
     if (!activeAndEnabled()) {
@@ -39,7 +54,9 @@ void VideoPlayer::play() {
     }
     playing_ = true;
     startedAt_ = world().time().sinceStart;
+    startSound();
     routine_ = startRoutine(playToEnd(clip, serial_), "playToEnd");
+    refreshPicture();
 }
 
 void VideoPlayer::stop() {
@@ -47,6 +64,36 @@ void VideoPlayer::stop() {
     if (routine_ != 0) stopRoutine(routine_);
     routine_ = 0;
     playing_ = false;
+    if (soundStarted_) {
+        soundStarted_ = false;
+        if (AudioSource* out = audioOutput.get()) out->stop();
+    }
+}
+
+void VideoPlayer::startSound() {
+    AudioSource* out = audioOutput.get();
+    if (!out || !clip->audio) return;
+    out->clip = clip->audio;
+    out->loop = false;
+    out->play();
+    soundStarted_ = true;
+}
+
+bool VideoPlayer::showCurrentPicture() {
+    if (!playing_ || !clip || clip->file.empty()) return false;
+    if (decoded_ != clip) {
+        decoder_ = std::make_unique<VideoDecoder>(clip->path, clip->file);
+        decoded_ = clip;
+    }
+    if (!pictures_) pictures_ = std::make_shared<Texture>();
+    pictures_->path = clip->path;
+    const bool changed = decoder_->showAt(position(), *pictures_);
+    if (changed) {
+        if (RawImage* image = targetImage.get()) {
+            if (image->texture != pictures_) image->texture = pictures_;
+        }
+    }
+    return changed;
 }
 
 double VideoPlayer::position() const { return playing_ ? world().time().sinceStart - startedAt_ : 0.0; }
@@ -63,6 +110,8 @@ Routine VideoPlayer::playToEnd(std::shared_ptr<const VideoClip> playing, unsigne
             co_return;
         }
         startedAt_ = world().time().sinceStart;
+        startSound();
+        refreshPicture();
     }
 }
 
@@ -93,5 +142,14 @@ void VideoPlayer::onEnable() {
 }
 
 void VideoPlayer::onDisable() { stop(); }
+
+void VideoPlayer::onFrame() { refreshPicture(); }
+
+// Only a world whose pictures something draws pays for decoding them, and only for a player whose
+// pictures have somewhere to go. Called each frame and at each start of the clip, so what is drawn
+// after the frame is the picture for the position even when the start came after the frame hooks.
+void VideoPlayer::refreshPicture() {
+    if (playing_ && targetImage && world().showsPictures()) showCurrentPicture();
+}
 
 }  // namespace engine

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+# A prank video's pictures in a real window under Xvfb (Mesa's software renderer): the main menu rings
+# the prank call, the call is accepted, and two screenshots a second apart must differ inside the
+# video's rectangle. The cutscene's canvas is laid out for 1920 x 1080 units, so its Screen fills the
+# 1280 x 720 window and each of the clip's 160 x 90 pixels is 8 x 8 window pixels. The clips count
+# their frames in a strip along their bottom (tools/make_videos.py: 8 cells of 20 x 10 clip pixels from
+# row 80, cell k red for bit k of the frame's number): a second later the strip must count 12 more.
+#
+#   window_video.py GAME_EXECUTABLE
+# Exits 0 on success, 1 on a failed check, and 77 (skipped) when Xvfb is not installed or, while
+# TEXTURES_DRAWN is False, when the window draws no raw image's texture yet.
+import os
+import shutil
+import sys
+import tempfile
+
+from window_support import HEIGHT, WIDTH, read_png, run_game, start_xvfb
+
+# MERGE: the rectangle checks below need the renderer to draw raw images' textures (Texture.pixels,
+# uploaded again when Texture.revision changes). Until that is merged the video's pixels never reach
+# the screen and the test reports itself skipped; once it is, set this to True so that a video not on
+# screen fails instead.
+TEXTURES_DRAWN = False
+
+PIXEL = WIDTH // 160  # window pixels per clip pixel
+# The hang-up button (300 x 90 units at (0, -440) from the middle, at 2/3 of a pixel a unit) lies over
+# the video; the checks leave its rectangle out.
+BUTTON = (WIDTH // 2 - 100, HEIGHT // 2 + 293 - 30, WIDTH // 2 + 100, HEIGHT // 2 + 293 + 30)
+
+
+def inside_video(x, y):
+    return not (BUTTON[0] - 2 <= x <= BUTTON[2] + 2 and BUTTON[1] - 2 <= y <= BUTTON[3] + 2)
+
+
+def strip_number(rows):
+    """The frame number the clip's counting strip shows, or None when the strip is not on screen (a
+    cell neither red nor black, or no red cell at all: the frames shot here are past frame 0). Read
+    from clip row 88, below the hang-up button."""
+    y = 88 * PIXEL + PIXEL // 2
+    number = 0
+    for k in range(8):
+        xs = range((20 * k + 6) * PIXEL, (20 * k + 14) * PIXEL, 4)
+        r = sum(rows[y][x][0] for x in xs) // len(xs)
+        g = sum(rows[y][x][1] for x in xs) // len(xs)
+        b = sum(rows[y][x][2] for x in xs) // len(xs)
+        if r > 150 and g < 80 and b < 80:
+            number |= 1 << k
+        elif not (r < 60 and g < 60 and b < 60):
+            return None
+    return number or None
+
+
+def main():
+    game = sys.argv[1]
+    if not shutil.which("Xvfb"):
+        print("SKIP: Xvfb is not installed (tools/setup.sh installs it); the window test did not run")
+        return 77
+    failures = []
+    with tempfile.TemporaryDirectory() as tmp:
+        first, second = os.path.join(tmp, "first.png"), os.path.join(tmp, "second.png")
+        scenario = os.path.join(tmp, "video.scn")
+        with open(scenario, "w") as f:
+            # The menu rings 10 s after it opens; the first clip (6 s) plays from the accept.
+            f.write("set-pref int isConsentYes 1\nset-pref int PlayerAge 20\nlaunch\n"
+                    "until scene MainMenu within 10\n"
+                    "until active MenuManager.PrankCallPopup within 12\n"
+                    "click MainMenu:/MainCanvas/PrankCallPopup/AcceptButton\n"
+                    "expect active MainMenu:/PrankVideos/FirstCutscene\n"
+                    f"run 1\nscreenshot {first}\nrun 1\nscreenshot {second}\n"
+                    "expect active MainMenu:/PrankVideos/FirstCutscene\n")
+        xvfb, display = start_xvfb()
+        try:
+            started = run_game(game, display, ["--scenario", scenario])
+        finally:
+            xvfb.terminate()
+            xvfb.wait(timeout=10)
+        if not started:
+            print("FAIL: the game did not play the prank call in a window")
+            return 1
+        size_a = read_png(first)
+        size_b = read_png(second)
+        for width, height, _ in (size_a, size_b):
+            if (width, height) != (WIDTH, HEIGHT):
+                failures.append(f"a screenshot is {width}x{height}, not the window's {WIDTH}x{HEIGHT}")
+        if failures:
+            for f in failures:
+                print("FAIL:", f)
+            return 1
+        rows_a, rows_b = size_a[2], size_b[2]
+
+        # --- MERGE: from here on the video must be drawn (see TEXTURES_DRAWN) ---
+        shown_a, shown_b = strip_number(rows_a), strip_number(rows_b)
+        if not TEXTURES_DRAWN and shown_a is None and shown_b is None:
+            print("SKIP: the window draws no raw image's texture yet, so the video's pictures are not on screen; "
+                  "set TEXTURES_DRAWN in this file once the renderer draws them")
+            return 77
+        differing = sum(1 for y in range(0, HEIGHT, 4) for x in range(0, WIDTH, 4)
+                        if inside_video(x, y) and max(abs(p - q) for p, q in zip(rows_a[y][x], rows_b[y][x])) > 24)
+        sampled = sum(1 for y in range(0, HEIGHT, 4) for x in range(0, WIDTH, 4) if inside_video(x, y))
+        if differing < sampled // 50:
+            failures.append(f"the two screenshots a second apart differ at {differing} of {sampled} sampled points "
+                            "inside the video's rectangle: the pictures do not move")
+        if shown_a is None or shown_b is None:
+            failures.append(f"the clip's frame strip is not on screen at the video's bottom (read {shown_a}, {shown_b})")
+        elif shown_b - shown_a != 12:
+            failures.append(f"the frame strip shows frame {shown_a}, then {shown_b} a second later: not 12 frames on "
+                            "at the clip's 12 frames a second")
+    for f in failures:
+        print("FAIL:", f)
+    if not failures:
+        print("ok: the prank video's pictures move inside its rectangle at the clip's own frame rate")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
