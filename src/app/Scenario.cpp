@@ -212,7 +212,7 @@ const std::map<std::string, Scenario::Command, std::less<>>& Scenario::commands(
         {"mark", {&Scenario::cmdMark, 0, 0, "mark"}},
         {"dump", {&Scenario::cmdDump, 0, 0, "dump"}},
         {"screenshot", {&Scenario::cmdScreenshot, 1, 1, "screenshot FILE"}},
-        {"ads", {&Scenario::cmdAds, 3, 6, "ads first|second FORMAT fill|nofill [latency=S] [show=complete|skip|fail] [duration=S]"}},
+        {"ads", {&Scenario::cmdAds, 3, 7, "ads first|second FORMAT fill|nofill [latency=S] [show=complete|skip|fail] [duration=S] [close=viewer|person]"}},
         {"load", {&Scenario::cmdLoad, 1, 1, "load NAME"}},
     };
     return table;
@@ -372,6 +372,7 @@ void Scenario::frame(double dt) {
 int Scenario::play() {
     engine::Platform* platform = options_.platform;
     playing_ = true;
+    letPersonCloseAds();
     try {
         startApp(options_.startScene);
         double last = platform ? platform->now() : 0.0;
