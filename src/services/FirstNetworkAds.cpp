@@ -113,7 +113,7 @@ void FullScreenAd::showWith(std::function<void(AdReward)> reward) {
         auto c = weak.lock();
         if (!c || *show == 0) return;
         AdScreen::of(c->world()).closeShow(std::exchange(*show, 0));
-        c->world().setPaused(false);
+        c->resume();
         const bool rewarded = watched && static_cast<bool>(reward);
         c->schedule(0.0, [ad, rewarded, reward] {
             if (rewarded) reward(AdReward{"coins", 10.0});

@@ -242,6 +242,8 @@ void SecondAdNetwork::show(const std::string& placementId, SecondShowListener* l
         if (!self || *show == 0) return;
         AdScreen::of(self->world()).closeShow(std::exchange(*show, 0));
         self->showing = false;
+        // A pause asked for but not yet taken goes too: a show closed in the frame it opened.
+        self->pausePending_ = false;
         self->world().setPaused(false);
         const ShowCompletionState state = watched ? ShowCompletionState::Completed : ShowCompletionState::Skipped;
         self->answer(0.0, owner, [listener, placementId, state] {

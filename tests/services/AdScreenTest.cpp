@@ -179,6 +179,15 @@ TEST_F(AdScreenTest, AClickOnCloseBeforeTheViewerWouldEndsTheShowEarlyOnBothNetw
     run(3.0);
     EXPECT_EQ(heard, (std::vector<std::string>{"closed"}));
     EXPECT_FALSE(world.paused());
+    // Closed before the frame that would pause the app: it is not left paused.
+    heard.clear();
+    ad = loadRewarded(heard);
+    ASSERT_TRUE(ad);
+    ad->show([&heard](AdReward) { heard.push_back("reward"); });
+    ASSERT_TRUE(at("/SimulatedAds/FullScreen/CloseButton")->get<engine::Button>()->click());
+    run(3.0);
+    EXPECT_FALSE(world.paused());
+    EXPECT_EQ(heard, (std::vector<std::string>{"closed"}));
 
     // The second network: skipped, whatever its table says.
     class Listener : public SecondInitListener, public SecondLoadListener, public SecondShowListener {
@@ -206,6 +215,13 @@ TEST_F(AdScreenTest, AClickOnCloseBeforeTheViewerWouldEndsTheShowEarlyOnBothNetw
     EXPECT_FALSE(world.paused());
     run(3.0);
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"start", "complete 0"}));
+    SecondAdNetwork::load("reward-y", &listener);
+    run(0.6);
+    SecondAdNetwork::show("reward-y", &listener);
+    ASSERT_TRUE(at("/SimulatedAds/FullScreen/CloseButton")->get<engine::Button>()->click());
+    run(3.0);
+    EXPECT_FALSE(world.paused());
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"start", "complete 0", "start", "complete 0"}));
 }
 
 }  // namespace
