@@ -214,7 +214,7 @@ const std::map<std::string, Scenario::Command, std::less<>>& Scenario::commands(
         {"dump", {&Scenario::cmdDump, 0, 0, "dump"}},
         {"screenshot", {&Scenario::cmdScreenshot, 1, 1, "screenshot FILE"}},
         {"where", {&Scenario::cmdWhere, 1, 1, "where SELECTOR"}},
-        {"ads", {&Scenario::cmdAds, 3, 6, "ads first|second FORMAT fill|nofill [latency=S] [show=complete|skip|fail] [duration=S]"}},
+        {"ads", {&Scenario::cmdAds, 3, 7, "ads first|second FORMAT fill|nofill [latency=S] [show=complete|skip|fail] [duration=S] [close=viewer|person]"}},
         {"load", {&Scenario::cmdLoad, 1, 1, "load NAME"}},
     };
     return table;
@@ -379,6 +379,7 @@ void Scenario::frame(double dt) {
 int Scenario::play() {
     engine::Platform* platform = options_.platform;
     playing_ = true;
+    letPersonCloseAds();
     try {
         startApp(options_.startScene);
         double last = platform ? platform->now() : 0.0;

@@ -74,6 +74,8 @@ public:
     int run(std::string_view text);
     // Without a scenario, in a window: launches the app and runs frames of the real elapsed time
     // until the window is closed or the game quits. Returns 0, or 1 when the app cannot start.
+    // Full-screen ads stay on screen until the person closes them; a scenario's, headless or in a
+    // window, end after their duration unless it says `ads ... close=person`.
     int play();
 
     int expectsPassed() const { return expects_; }
@@ -151,6 +153,8 @@ private:
     void cmdLoad(const Words& w);
     Check evaluateAds(const Words& w) const;
     void applyAdsTable();
+    // A person playing closes every full-screen show that opens, as on a phone (close=person).
+    void letPersonCloseAds();
 
     ScenarioOptions options_;
     std::ostream& out_;

@@ -51,6 +51,16 @@ void Scenario::applyAdsTable() {
     }
 }
 
+void Scenario::letPersonCloseAds() {
+    using services::AdFormat;
+    for (auto network : {services::AdNetworkId::First, services::AdNetworkId::Second})
+        for (auto format : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::RewardedInterstitial, AdFormat::AppOpen}) {
+            services::AdBehaviour b = AdSimulation::instance().behaviour(network, format);
+            b.personCloses = true;
+            AdSimulation::instance().setBehaviour(network, format, b);
+        }
+}
+
 void Scenario::cmdAds(const Words& w) {
     const services::AdNetworkId network = networkArg(w[1]);
     const services::AdFormat format = formatArg(w[2]);
@@ -72,8 +82,12 @@ void Scenario::cmdAds(const Words& w) {
             auto outcome = services::outcomeFromName(value);
             if (!outcome) fail("show is complete, skip or fail, found \"" + value + "\"");
             b.show = *outcome;
+        } else if (key == "close" && (value == "viewer" || value == "person")) {
+            b.personCloses = value == "person";
+        } else if (key == "close") {
+            fail("close is viewer or person, found \"" + value + "\"");
         } else {
-            fail("unknown option \"" + option + "\" (latency=S, show=complete|skip|fail, duration=S)");
+            fail("unknown option \"" + option + "\" (latency=S, show=complete|skip|fail, duration=S, close=viewer|person)");
         }
     }
     AdSimulation::instance().setBehaviour(network, format, b);

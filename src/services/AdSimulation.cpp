@@ -272,6 +272,10 @@ void AdSimulation::applyTable(const json& table, const std::string& where) {
 #include "engine/core/Json.h"
                     b.paidMicros = v.get<std::int64_t>();
 #include "engine/core/Json.h"
+                } else if (field == "close") {
+                    if (!v.is_string() || (v != "viewer" && v != "person"))
+                        bad(where, at, "expected \"viewer\" or \"person\", found " + v.dump());
+                    b.personCloses = v == "person";
                 } else if (field == "currency") {
 #include "engine/core/Json.h"
                     if (!v.is_string()) bad(where, at, "expected a currency code, found " + v.dump());
@@ -280,7 +284,7 @@ void AdSimulation::applyTable(const json& table, const std::string& where) {
 #include "engine/core/Json.h"
                 } else {
 #include "engine/core/Json.h"
-                    bad(where, at, "unknown key (fill, latency, show, duration, paid, currency, expiry)");
+                    bad(where, at, "unknown key (fill, latency, show, duration, paid, currency, expiry, close)");
 #include "engine/core/Json.h"
                 }
 #include "engine/core/Json.h"

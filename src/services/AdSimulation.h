@@ -42,6 +42,11 @@ struct AdBehaviour {
     std::int64_t paidMicros = 1000;  // paid value of one impression, millionths of the currency unit
     std::string currency = "USD";
     double expiry = 3600.0;       // a loaded ad can no longer show once it is this many seconds old
+    // Who closes a full-screen show that opens. The simulated viewer (false, the default): after
+    // `duration`, ending as `show` says. A person (true): the overlay stays until its close button is
+    // clicked; a click once `duration` has passed ends it watched to the end, an earlier one skipped.
+    // Either way a click on the close button before `duration` ends it early, as skipped.
+    bool personCloses = false;
 };
 
 // How a network's set-up answers.
@@ -82,7 +87,8 @@ public:
 
     // Applies a table over the current answers:
     //   {"first": {"banner": {"fill": true, "latency": 0.5, "show": "complete", "duration": 2,
-    //              "paid": 1000, "currency": "USD", "expiry": 3600}, "setup": {"succeed": true,
+    //              "paid": 1000, "currency": "USD", "expiry": 3600, "close": "viewer"|"person"},
+    //              "setup": {"succeed": true,
     //              "latency": 0.5, "supported": true}}, "second": {...}}
     // Every key is optional; an unknown key or a wrong type throws AdTableError naming `where` and the
     // key, and changes nothing.

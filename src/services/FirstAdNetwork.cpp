@@ -118,6 +118,14 @@ void FirstNetworkCore::requestPause() {
     pausePending_ = true;
 }
 
+void FirstNetworkCore::resume() {
+    {
+        std::lock_guard lock(mutex_);
+        pausePending_ = false;
+    }
+    world_.setPaused(false);
+}
+
 double FirstNetworkCore::now() const {
     std::lock_guard lock(mutex_);
     return clock_;

@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/AppServices.h"
+#include "services/AdScreen.h"
 #include "services/FirstNetworkCore.h"
 
 namespace services {
@@ -102,17 +103,26 @@ void FullScreenAd::showWith(std::function<void(AdReward)> reward) {
         ad->onImpression.emit();
         ad->onPaid.emit(paid);
     });
-    const bool rewarded = outcome == ShowOutcome::Complete && static_cast<bool>(reward);
-    core->scheduleOnMain(b.duration, [weak, ad, rewarded, reward = std::move(reward)] {
+    // The show ends once (main thread): by the simulated viewer when its time is up, or by a click
+    // on the overlay's close button. The viewer is back in the app: it resumes first, then the ad's
+    // end events arrive; a rewarded ad grants only when it was watched to its end, and a close
+    // before that is only the close.
+    AdScreen& screen = AdScreen::of(core->world());
+    auto show = std::make_shared<int>(0);
+    auto end = [weak, ad, show, reward = std::move(reward)](bool watched) {
         auto c = weak.lock();
-        if (!c) return;
-        // The viewer is back in the app: it resumes first, then the ad's end events arrive.
-        c->world().setPaused(false);
+        if (!c || *show == 0) return;
+        AdScreen::of(c->world()).closeShow(std::exchange(*show, 0));
+        c->resume();
+        const bool rewarded = watched && static_cast<bool>(reward);
         c->schedule(0.0, [ad, rewarded, reward] {
             if (rewarded) reward(AdReward{"coins", 10.0});
             ad->onClosed.emit();
         });
-    });
+    };
+    *show = screen.openShow(AdNetworkId::First, format_, b.duration, end);
+    if (!b.personCloses)
+        core->scheduleOnMain(b.duration, [end, watched = outcome == ShowOutcome::Complete] { end(watched); });
 }
 
 void InterstitialAd::load(const std::string& unitId, const AdRequest& request, LoadCompletion<InterstitialAd> completion) {
@@ -143,6 +153,8 @@ void BannerView::load(const AdRequest& request) {
     core->record(AdFormat::Banner, Kind::Request, unitId_, request.extras);
     const AdBehaviour b = AdSimulation::instance().behaviour(AdNetworkId::First, AdFormat::Banner);
     std::shared_ptr<BannerView> self = shared_from_this();
+    // Its strip on the screen shows while the view is on screen.
+    AdScreen::of(core->world()).addBanner(self);
     const AdValue paid{b.paidMicros, b.currency, 3};
     core->schedule(b.latency, [self, fill = b.fill, paid] {
         if (self->destroyed_) return;

@@ -37,6 +37,9 @@ public:
     void runOnMainThread(std::function<void()> action);
     // The app goes under a full-screen ad at this frame's posted-work step (main thread).
     void requestPause();
+    // The app comes back from under the ad now, and a pause asked for but not yet taken is dropped: a
+    // show closed in the frame it opened leaves the app running (main thread).
+    void resume();
     // The frame clock as last published: unscaled seconds since the app started (any thread).
     double now() const;
     // Answers still waiting (tests).

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "services/AdScreen.h"
 #include "services/AdSimulation.h"
 
 namespace services {
@@ -231,17 +232,26 @@ void SecondAdNetwork::show(const std::string& placementId, SecondShowListener* l
         if (listener) listener->OnOndrelAdsShowStart(placementId);
     });
     c->pausePending_ = true;
-    const ShowCompletionState state = b.show == ShowOutcome::Complete ? ShowCompletionState::Completed : ShowCompletionState::Skipped;
+    // The show ends once: by the simulated viewer when its time is up, or by a click on the
+    // overlay's close button (watched to its end: completed; earlier: skipped). The app resumes,
+    // then the listener hears how it ended.
     std::weak_ptr<SecondNetworkCore> weak = c;
-    c->onMainAtStart(b.duration, [weak, listener, owner, placementId, state] {
+    auto show = std::make_shared<int>(0);
+    auto end = [weak, listener, owner, placementId, show](bool watched) {
         auto self = weak.lock();
-        if (!self) return;
+        if (!self || *show == 0) return;
+        AdScreen::of(self->world()).closeShow(std::exchange(*show, 0));
         self->showing = false;
+        // A pause asked for but not yet taken goes too: a show closed in the frame it opened.
+        self->pausePending_ = false;
         self->world().setPaused(false);
+        const ShowCompletionState state = watched ? ShowCompletionState::Completed : ShowCompletionState::Skipped;
         self->answer(0.0, owner, [listener, placementId, state] {
             if (listener) listener->OnOndrelAdsShowComplete(placementId, state);
         });
-    });
+    };
+    *show = AdScreen::of(c->world()).openShow(AdNetworkId::Second, format, b.duration, end);
+    if (!b.personCloses) c->onMainAtStart(b.duration, [end, watched = b.show == ShowOutcome::Complete] { end(watched); });
 }
 
 }  // namespace services

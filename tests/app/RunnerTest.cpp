@@ -87,7 +87,7 @@ TEST(RunnerTest, HelpListsEveryOptionAndScenarioWord) {
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     for (const char* word :
          {"\n  set-pref int|float|string KEY VALUE\n", "\n  delete-pref KEY\n",
-          "\n  ads first|second FORMAT fill|nofill [latency=S] [show=complete|skip|fail] [duration=S]\n",
+          "\n  ads first|second FORMAT fill|nofill [latency=S] [show=complete|skip|fail] [duration=S] [close=viewer|person]\n",
           "\n  launch [SCENE]\n", "\n  load NAME\n", "\n  restart\n", "\n  timescale VALUE\n", "\n  run SECONDS\n",
           "\n  frames N\n", "\n  call Type.Method [ARG...]\n", "\n  set Type.field VALUE\n", "\n  click SELECTOR\n",
           "\n  slide SELECTOR VALUE\n", "\n  press NAME\n", "\n  release NAME\n", "\n  axis NAME VALUE\n",

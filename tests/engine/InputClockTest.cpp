@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/platform/TouchInput.h"
 #include "engine/platform/WallClock.h"
 
@@ -44,6 +45,27 @@ TEST(TouchInput, AnAxisNameGoesDownInTheFrameItsValueLeavesZero) {
     EXPECT_TRUE(input.wentDown("Horizontal"));
     EXPECT_FLOAT_EQ(input.axis("Horizontal"), 1.0f);
     EXPECT_FLOAT_EQ(input.axis("Vertical"), 0.0f);
+}
+
+// A paused app's frames hand on the pointer changes alone (for the views over a paused app) and
+// keep the buttons' edges for the game's next frame; nothing is handed on twice.
+TEST(TouchInput, PausedFramesHandOnOnlyThePointerChanges) {
+    engine::World world;
+    TouchInput& input = world.service<TouchInput>();
+    world.setPaused(true);
+    input.press("Jump");
+    input.pointerDown(TouchInput::kMouse, {10.0f, 20.0f});
+    world.step(1.0 / 60);
+    ASSERT_EQ(input.pointerInputs().size(), 1u);
+    EXPECT_TRUE(input.pointersWhilePaused());
+    EXPECT_FALSE(input.wentDown("Jump"));
+    input.pointerUp(TouchInput::kMouse, {10.0f, 20.0f});
+    world.setPaused(false);
+    world.step(1.0 / 60);
+    EXPECT_TRUE(input.wentDown("Jump"));
+    ASSERT_EQ(input.pointerInputs().size(), 1u);
+    EXPECT_EQ(input.pointerInputs()[0].kind, engine::PointerInput::Kind::Up);
+    EXPECT_FALSE(input.pointersWhilePaused());
 }
 
 TEST(WallClock, TicksRoundTripAcrossCalendarEdges) {

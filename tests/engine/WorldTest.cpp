@@ -199,6 +199,41 @@ TEST_F(WorldTest, ObjectsKeptAcrossScenesSurviveASceneChange) {
     EXPECT_EQ(world.findFirst<Recorder>()->tag, "service");
 }
 
+// The top scene stays after every other scene record, whichever scenes come and go, so what it holds
+// is walked last (drawn over the rest, found after the rest) and survives every change.
+TEST_F(WorldTest, ObjectsKeptOnTopStayAfterEverySceneThroughSceneChanges) {
+    world.setBuildList({});
+    world.loadSceneNow(engine::json::parse(R"({"objects": [{"name": "Top"}, {"name": "Kept"}]})"), "One");
+    Object* top = world.activeScene()->findPath("/Top");
+    addRecorder(top, "top");
+    world.keepOnTop(top);
+    Object* kept = world.activeScene()->findPath("/Kept");
+    addRecorder(kept, "kept");
+    world.keepAcrossScenes(kept);  // the kept scene is made after the top scene, yet comes before it
+    engine::Ref<Object> onTop(top);
+    for (const char* name : {"Two", "Three"}) {
+        SCOPED_TRACE(name);
+        world.loadSceneNow(engine::json::parse(R"({"objects": [{"name": "Local"}]})"), name);
+        addRecorder(world.activeScene()->findPath("/Local"), name);
+        ASSERT_TRUE(onTop);
+        EXPECT_EQ(world.activeSceneName(), name);
+        std::vector<std::string> order;
+        for (const auto& scene : world.scenes()) order.push_back(scene->name());
+        EXPECT_EQ(order, (std::vector<std::string>{"Kept", name, "Top"}));
+        std::vector<std::string> walked;
+        world.walkActive([&](Object& o) {
+            walked.push_back(o.name());
+            return false;
+        });
+        EXPECT_EQ(walked, (std::vector<std::string>{"Kept", "Local", "Top"}));
+    }
+    EXPECT_EQ(world.findFirst<Recorder>()->tag, "kept");
+    // Only a root goes on top.
+    Object* child = world.create("Child", world.activeScene()->findPath("/Local"));
+    world.keepOnTop(child);
+    EXPECT_EQ(child->scene(), world.activeScene());
+}
+
 TEST_F(WorldTest, AnErrorInAHookEndsThatStepWithOneLineAndTheFrameGoesOn) {
     struct Faulty : Recorder {
         void onFrame() override {

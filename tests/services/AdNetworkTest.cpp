@@ -336,6 +336,7 @@ TEST_F(AdNetworkTest, TheBehaviourTableRefusesBadDataAndChangesNothing) {
         {R"({"first": {"poster": {}}})", "first.poster: unknown format"},
         {R"({"first": {"native": {"colour": 1}}})", "first.native.colour: unknown key"},
         {R"({"first": {"banner": {"fill": false}, "native": {"paid": 1.5}}})", "first.native.paid: expected a whole number"},
+        {R"({"first": {"rewarded": {"close": "nobody"}}})", "first.rewarded.close: expected \"viewer\" or \"person\""},
     };
     for (const auto& [text, message] : bad) {
         SCOPED_TRACE(text);
@@ -349,12 +350,13 @@ TEST_F(AdNetworkTest, TheBehaviourTableRefusesBadDataAndChangesNothing) {
     }
     AdSimulation::instance().applyTable(
         engine::json::parse(R"({"second": {"interstitial": {"fill": false, "latency": 1.5, "show": "skip", "duration": 4,
-                                "paid": 25, "currency": "EUR"}, "setup": {"supported": false}}})"), "ads.json");
+                                "paid": 25, "currency": "EUR", "close": "person"}, "setup": {"supported": false}}})"), "ads.json");
     const AdBehaviour b = AdSimulation::instance().behaviour(AdNetworkId::Second, AdFormat::Interstitial);
     EXPECT_FALSE(b.fill);
     EXPECT_DOUBLE_EQ(b.latency, 1.5);
     EXPECT_EQ(b.show, ShowOutcome::Skip);
     EXPECT_EQ(b.paidMicros, 25);
+    EXPECT_TRUE(b.personCloses);
     EXPECT_FALSE(SecondAdNetwork::isSupported());
 }
 

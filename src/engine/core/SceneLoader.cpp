@@ -25,7 +25,7 @@ SceneLoader::~SceneLoader() = default;
 void SceneLoader::clear() {
     loads_.clear();
     scenes_.clear();
-    active_ = kept_ = nullptr;
+    active_ = kept_ = top_ = nullptr;
 }
 
 // --- the build list -------------------------------------------------------------------------------
@@ -176,12 +176,11 @@ Scene* SceneLoader::handOver(const nlohmann::json& document, const std::string& 
 
     // The incoming record exists before anything is unloaded, so whatever the outgoing scenes' hooks
     // create joins it rather than a scene being freed.
-    scenes_.push_back(std::make_unique<Scene>(name, buildIndex));
-    Scene* next = scenes_.back().get();
+    Scene* next = addScene(name, buildIndex);
     Scene* previous = active_;
     std::vector<Scene*> outgoing;
     for (auto& s : scenes_)
-        if (s.get() != kept_ && s.get() != next) {
+        if (s.get() != kept_ && s.get() != top_ && s.get() != next) {
             s->unloading_ = true;
             outgoing.push_back(s.get());
         }
@@ -220,11 +219,21 @@ Scene* SceneLoader::findScene(const std::string& name) const {
 }
 
 Scene& SceneLoader::keptScene() {
-    if (!kept_) {
-        scenes_.push_back(std::make_unique<Scene>("Kept", -1));
-        kept_ = scenes_.back().get();
-    }
+    if (!kept_) kept_ = addScene("Kept", -1);
     return *kept_;
+}
+
+Scene& SceneLoader::topScene() {
+    if (!top_) {
+        scenes_.push_back(std::make_unique<Scene>("Top", -1));
+        top_ = scenes_.back().get();
+    }
+    return *top_;
+}
+
+Scene* SceneLoader::addScene(const std::string& name, int buildIndex) {
+    auto at = top_ ? scenes_.end() - 1 : scenes_.end();
+    return scenes_.insert(at, std::make_unique<Scene>(name, buildIndex))->get();
 }
 
 Scene& SceneLoader::sceneForNewRoot(Scene* requested) {
@@ -232,12 +241,11 @@ Scene& SceneLoader::sceneForNewRoot(Scene* requested) {
     // A scene being unloaded passes its newcomers to the one that comes (the newest record).
     if (requested || (active_ && active_->unloading_)) {
         for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
-            if (!(*it)->unloading_ && it->get() != kept_) return **it;
+            if (!(*it)->unloading_ && it->get() != kept_ && it->get() != top_) return **it;
     }
     if (active_ && !active_->unloading_) return *active_;
     // Without any scene yet, objects made by code get one of their own so they can live.
-    scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
-    active_ = scenes_.back().get();
+    active_ = addScene("Untitled", -1);
     return *active_;
 }
 

@@ -55,6 +55,9 @@ public:
     Scene* findScene(const std::string& name) const;
     // The scene of objects kept across scene changes, made on first use.
     Scene& keptScene();
+    // The scene of objects kept across scene changes on top of every other scene: always the last
+    // record, so it is walked (drawn, hit, found) after all the others. Made on first use.
+    Scene& topScene();
     // Where a new root asked for `requested` lives: a scene being unloaded passes its newcomers to
     // the active one; without any scene yet, objects made by code get one of their own.
     Scene& sceneForNewRoot(Scene* requested);
@@ -78,6 +81,8 @@ private:
     Scene* handOver(const nlohmann::json& document, const std::string& name, int buildIndex, const std::string& file,
                     LoadOperation* load);
     std::shared_ptr<LoadOperation> newLoad(int buildIndex);
+    // A new scene record, placed before the top scene so that one stays last.
+    Scene* addScene(const std::string& name, int buildIndex);
 
     World& world_;
     std::filesystem::path dataDir_;
@@ -86,6 +91,7 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
     Scene* kept_ = nullptr;
+    Scene* top_ = nullptr;
     std::vector<std::shared_ptr<LoadOperation>> loads_;  // asked for, not yet done, in order
     std::map<std::string, std::shared_ptr<const nlohmann::json>> parsed_;
     std::vector<Handler> handlers_;

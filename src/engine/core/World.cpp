@@ -219,11 +219,23 @@ void World::keepAcrossScenes(Object* object) {
         log::warning("only a root object can be kept across scene changes: " + object->path());
         return;
     }
-    Scene& kept = loader_.keptScene();
-    if (object->scene_ == &kept) return;
+    moveRoot(object, loader_.keptScene());
+}
+
+void World::keepOnTop(Object* object) {
+    if (!object || !object->live_) return;
+    if (object->parent_) {
+        log::warning("only a root object can be kept on top: " + object->path());
+        return;
+    }
+    moveRoot(object, loader_.topScene());
+}
+
+void World::moveRoot(Object* object, Scene& scene) {
+    if (object->scene_ == &scene) return;
     loader_.dropRoot(*object);
-    kept.roots_.push_back(object);
-    for (Object* o : treeOf(object)) o->scene_ = &kept;
+    scene.roots_.push_back(object);
+    for (Object* o : treeOf(object)) o->scene_ = &scene;
 }
 
 void World::walkActive(const std::function<bool(Object&)>& visit) const {

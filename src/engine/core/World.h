@@ -87,6 +87,9 @@ public:
     void destroy(Component* component);
     // Moves a root object into the scene of objects that outlive scene changes.
     void keepAcrossScenes(Object* object);
+    // The same into the top scene, which stays after every other scene in find order: its canvases
+    // are drawn over every other and hit first (the views of services that cover the app).
+    void keepOnTop(Object* object);
 
     // The first live component of type T on an object active in the hierarchy, scenes in load order,
     // objects in hierarchy order.
@@ -266,6 +269,7 @@ private:
     void freeStorage(const std::vector<Object*>& objects);
     void retireComponents(const std::vector<Component*>& components);
     void onDeactivated(Object& object);
+    void moveRoot(Object* object, Scene& scene);  // a live root into another scene's roots
     void runPosted();
     void runDestroys();
     void runFrameSteps(FramePhase phase);

@@ -17,6 +17,9 @@ namespace {
 }  // namespace
 
 TouchInput::TouchInput(World& world) {
+    world.addFrameStep(World::FramePhase::Start, "touch input while paused", [this, &world](double) {
+        if (world.paused()) beginPausedFrame();
+    });
     world.addFrameStep(World::FramePhase::Input, "touch input", [this](double) { beginFrame(); });
 }
 
@@ -80,9 +83,16 @@ void TouchInput::pointerUp(int pointer, glm::vec2 position) {
     pointersPending_.push_back({PointerInput::Kind::Up, pointer, position});
 }
 
+void TouchInput::beginPausedFrame() {
+    pointers_.clear();
+    pointers_.swap(pointersPending_);
+    pointersWhilePaused_ = true;
+}
+
 void TouchInput::beginFrame() {
     pointers_.clear();
     pointers_.swap(pointersPending_);
+    pointersWhilePaused_ = false;
     for (auto* states : {&buttons_, &axisEdges_})
         for (auto& [name, s] : *states) {
             s.down = s.downPending;
@@ -94,6 +104,7 @@ void TouchInput::beginFrame() {
 void TouchInput::clear() {
     pointersPending_.clear();
     pointers_.clear();
+    pointersWhilePaused_ = false;
     buttons_.clear();
     axes_.clear();
     axisEdges_.clear();

@@ -44,9 +44,15 @@ public:
     void pointerUp(int pointer, glm::vec2 position);
     // The pointer changes of this frame, in order.
     const std::vector<PointerInput>& pointerInputs() const { return pointers_; }
+    // True when this frame's pointer changes were taken while the app was paused: they are for the
+    // views that cover a paused app (a full-screen ad), as the game's own steps do not run.
+    bool pointersWhilePaused() const { return pointersWhilePaused_; }
 
     // Called by the world as each frame begins: what happened before it counts for this frame.
     void beginFrame();
+    // The same for a paused frame: only the pointer changes move on; buttons and axes keep their
+    // edges for the game's next frame.
+    void beginPausedFrame();
     // Forgets the buttons and axes; the cursor keeps its state.
     void clear();
 
@@ -71,6 +77,7 @@ private:
     bool cursorLocked_ = false;
     std::vector<PointerInput> pointersPending_;
     std::vector<PointerInput> pointers_;
+    bool pointersWhilePaused_ = false;
 };
 
 }  // namespace engine
