@@ -65,12 +65,14 @@ def add_event_system(doc):
 
 
 # The live controls the editor edits: (name under /UI/PlayerControls, default position, size, label).
+# They stand clear of the bottom of the screen, where the banner shows.
 CONTROLS = [
-    ("SprintButton", (760, -200), (200, 200), "Sprint"),
-    ("JumpButton", (760, -420), (200, 200), "Jump"),
+    ("SprintButton", (760, -40), (200, 200), "Sprint"),
+    ("JumpButton", (760, -260), (200, 200), "Jump"),
     ("PauseButton", (860, 460), (120, 120), "II"),
-    ("Joystick", (-560, -260), (300, 300), "Move"),
+    ("Joystick", (-560, -200), (300, 300), "Move"),
 ]
+PLACES = {name: at for name, at, _, _ in CONTROLS}
 
 
 def add_live_joystick(doc):
@@ -78,7 +80,7 @@ def add_live_joystick(doc):
     the joystick is chosen as the movement control."""
     controls = find(find(doc["objects"], "UI")["children"], "PlayerControls")["children"]
     controls[:] = [c for c in controls if c["name"] != "Joystick"]
-    controls.append({"name": "Joystick", "active": False, "components": [rect(-560, -260, 300, 300)], "children": [
+    controls.append({"name": "Joystick", "active": False, "components": [rect(*PLACES["Joystick"], 300, 300)], "children": [
         {"name": "Kit", "components": [rect(0, 0, 300, 300), {"type": "TouchJoystick", "movementRange": 100}], "children": [
             {"name": "Base", "components": [rect(0, 0, 300, 300), {"type": "JoystickLook", "color": [1, 1, 1, 0.5]}]},
             {"name": "Knob", "components": [rect(0, 0, 120, 120), {"type": "JoystickLook", "color": WHITE}]}]}]})

@@ -510,18 +510,22 @@ def story_intro():
 def interface():
     dark = [0.02, 0.02, 0.03, 0.92]
     gm = "/GameManager"
+    at = gameplay_layout_editor.PLACES
+    # A tutorial hand sits over the lower left of the button it points at.
+    hand = lambda name: (at[name][0] - 120, at[name][1] + 60)  # noqa: E731
     controls = ui("PlayerControls", size=(1920, 1080), active=False, children=[
-        ui("MoveTouchArea", (-560, -260), (700, 500), components=[image([1, 1, 1, 0.05])]),
+        ui("MoveTouchArea", at["Joystick"], (700, 500), components=[image([1, 1, 1, 0.05])]),
         # The move hint: a hand over the move area. Touching it starts the tutorial's next step, the
         # sprint hint (the hand shows only while the tutorial is pending).
-        ui("MoveAroundHand", (-560, -260), (160, 160), active=False, components=[
+        ui("MoveAroundHand", at["Joystick"], (160, 160), active=False, components=[
             image([1, 1, 1, 0.8]),
             {"type": "Button", "onClick": [bind(gm, "GameManager", "AfterCheckMoveAroundButtons")]}]),
-        button("SprintButton", "Sprint", (760, -200), (200, 200)),
-        button("JumpButton", "Jump", (760, -420), (200, 200)),
-        ui("SprintHand", (640, -140), (140, 140), active=False, components=[image([1, 1, 1, 0.8])]),
-        ui("JumpHand", (640, -360), (140, 140), active=False, components=[image([1, 1, 1, 0.8])]),
-        button("PauseButton", "II", (860, 460), (120, 120), on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOn")]),
+        button("SprintButton", "Sprint", at["SprintButton"], (200, 200)),
+        button("JumpButton", "Jump", at["JumpButton"], (200, 200)),
+        ui("SprintHand", hand("SprintButton"), (140, 140), active=False, components=[image([1, 1, 1, 0.8])]),
+        ui("JumpHand", hand("JumpButton"), (140, 140), active=False, components=[image([1, 1, 1, 0.8])]),
+        button("PauseButton", "II", at["PauseButton"], (120, 120),
+               on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOn")]),
     ])
 
     def leave(method):
