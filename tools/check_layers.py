@@ -20,6 +20,7 @@ FOLDERS = [
     ("src/app/", "app"),
     ("tests/engine/", "engine"),
     ("tests/engine_window/", "engine"),
+    ("tests/engine_gl/", "engine"),
     ("tests/services/", "services"),
     ("tests/game/", "game"),
     ("tests/app/", "app"),
