@@ -334,7 +334,7 @@ def prank_videos():
              "targetImage": path + "/Screen", "audioOutput": path},
             {"type": "VideoCompleteChecker", "videoPlayer": path}], children=[
             ui("Screen", size=(1920, 1080), components=[{"type": "RawImage"}]),
-            button("HangUpButton", "Hang up", (0, -440), (300, 90),
+            button("HangUpButton", "Hang up", (0, -300), (300, 90),
                    on_click=[bind(path, "VideoCompleteChecker", "QuitVideoCall")]),
         ])
 

@@ -10,13 +10,12 @@
 #   window_ads.py GAME_EXECUTABLE
 # Exits 0 on success, 1 on a failed check, and 77 (skipped) when Xvfb or xdotool is not installed.
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
-from window_support import HEIGHT, WIDTH, read_png, start_xvfb, window_env
+from window_support import HEIGHT, RUN_SECONDS, WIDTH, missing_tool, private_display, read_png, report, skipped, window_env
 
 # Level 2 from the start-up scene up to the fail panel, as tests/scenarios/revive_level2.scn plays it.
 TO_FAIL_PANEL = """set-pref int isConsentYes 1
@@ -51,7 +50,7 @@ def play(game, env, scenario, ready, clicks):
             for x, y in clicks:
                 subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True, timeout=10)
                 time.sleep(0.4)
-        out, err = run.communicate(timeout=120)
+        out, err = run.communicate(timeout=RUN_SECONDS)
     except subprocess.TimeoutExpired:
         run.kill()
         out, err = run.communicate()
@@ -92,14 +91,13 @@ def check_overlay(shot, banner_shot, failures):
 
 def main():
     game = sys.argv[1]
-    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
-        print("SKIP: Xvfb or xdotool is not installed (tools/setup.sh installs them); the window test did not run")
-        return 77
+    missing = missing_tool("Xvfb", "xdotool")
+    if missing:
+        return skipped(missing)
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
-        xvfb, display = start_xvfb()
-        env = window_env(display)
-        try:
+        with private_display() as display:
+            env = window_env(display)
             # Closed early: a 30 s ad closed at once after its screenshot.
             panel, shot = os.path.join(tmp, "panel.png"), os.path.join(tmp, "early.png")
             early = os.path.join(tmp, "early.scn")
@@ -138,14 +136,7 @@ def main():
                         "expect active GameManager.PlayerControls\n")
             if not play(game, env, watched, ended, [CLOSE_BUTTON]):
                 failures.append("a real click on the close button of a rewarded ad watched to its end did not grant the revive")
-        finally:
-            xvfb.terminate()
-            xvfb.wait(timeout=10)
-    for f in failures:
-        print("FAIL:", f)
-    if not failures:
-        print("ok: the overlay is drawn over the game; a real early close grants nothing, a close after the end revives")
-    return 1 if failures else 0
+    return report(failures, "ok: the overlay is drawn over the game; a real early close grants nothing, a close after the end revives")
 
 
 if __name__ == "__main__":

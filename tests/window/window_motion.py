@@ -12,11 +12,10 @@
 import json
 import math
 import os
-import shutil
 import sys
 import tempfile
 
-from window_support import HEIGHT, WIDTH, read_png, run_game, start_xvfb
+from window_support import HEIGHT, WIDTH, missing_tool, private_display, read_png, report, run_game, skipped
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import gameplay_motion  # noqa: E402  (the clips and particle looks the level data is made with)
@@ -85,9 +84,9 @@ def lit(rows, box, level=90, outside=None):
 
 def main():
     game = sys.argv[1]
-    if not shutil.which("Xvfb"):
-        print("SKIP: Xvfb is not installed (tools/setup.sh installs it); the window test did not run")
-        return 77
+    missing = missing_tool("Xvfb")
+    if missing:
+        return skipped(missing)
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
         data = os.path.join(tmp, "data")
@@ -105,12 +104,8 @@ def main():
                     # 0.2 s in it leans one way, 1.0 s in the other (a lap is 1.6 s).
                     f"frames 10\nscreenshot {shot['rock1']}\nframes 48\nscreenshot {shot['rock2']}\n"
                     f"call VisualEffect.play\nframes 30\nscreenshot {shot['fire']}\n")
-        xvfb, display = start_xvfb()
-        try:
+        with private_display() as display:
             ran = run_game(game, display, ["--data", data, "--scenario", scenario])
-        finally:
-            xvfb.terminate()
-            xvfb.wait(timeout=10)
         if not ran:
             print("FAIL: the game did not run the motion scenario in a window")
             return 1
@@ -149,11 +144,7 @@ def main():
             r, g, b = (sum(rows["fire"][y][x][i] for x, y in pixels(flames, hidden)) for i in range(3))
             if not (r > g > b):
                 failures.append(f"the fire's light is not warm: red {r}, green {g}, blue {b} summed")
-    for f in failures:
-        print("FAIL:", f)
-    if not failures:
-        print("ok: the chair stands still until its scare, then rocks; the fire's particles light its part of the screen")
-    return 1 if failures else 0
+    return report(failures, "ok: the chair stands still until its scare, then rocks; the fire's particles light its part of the screen")
 
 
 if __name__ == "__main__":

@@ -22,7 +22,7 @@ import sys
 import tempfile
 import time
 
-from window_support import HEIGHT, WIDTH, read_png, run_game, start_xvfb, window_env
+from window_support import HEIGHT, RUN_SECONDS, WIDTH, missing_tool, private_display, read_png, report, run_game, skipped, window_env
 
 
 VIEW_SCENE = {"objects": [
@@ -139,7 +139,7 @@ def check_clicks(game, display, tmp, failures):
             for x, y in [(640, 320), (340, 550)]:
                 subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True, timeout=10)
                 time.sleep(0.3)
-        out, err = game_run.communicate(timeout=120)
+        out, err = game_run.communicate(timeout=RUN_SECONDS)
     except subprocess.TimeoutExpired:
         game_run.kill()
         out, err = game_run.communicate()
@@ -150,9 +150,9 @@ def check_clicks(game, display, tmp, failures):
 
 def main():
     game = sys.argv[1]
-    if not shutil.which("Xvfb"):
-        print("SKIP: Xvfb is not installed (tools/setup.sh installs it); the window test did not run")
-        return 77
+    missing = missing_tool("Xvfb")
+    if missing:
+        return skipped(missing)
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
         shot = os.path.join(tmp, "startup.png")
@@ -160,15 +160,11 @@ def main():
         with open(scenario, "w") as f:
             f.write("launch\nuntil active Startup:/Canvas/ConsentPopup within 10\nframes 5\n"
                     f"screenshot {shot}\n")
-        xvfb, display = start_xvfb()
-        try:
+        with private_display() as display:
             started = run_game(game, display, ["--scenario", scenario])
             check_view(game, display, tmp, failures)
             check_shipped_views(game, display, tmp, failures)
             check_clicks(game, display, tmp, failures)
-        finally:
-            xvfb.terminate()
-            xvfb.wait(timeout=10)
         if not started:
             print("FAIL: the game did not run the start-up scenario in a window")
             return 1
@@ -199,12 +195,8 @@ def main():
             white = sum(1 for x in range(240, 1040) for y in range(600, 640) if min(at(x, y)) > 200)
             if white < 200:
                 failures.append(f"the question text: {white} white pixels in its line")
-    for f in failures:
-        print("FAIL:", f)
-    if not failures:
-        print("ok: the start-up screenshot shows the consent popup; the 3D view is lit, glows and clips; the level and the menu "
-              "are drawn and the far clips show; real clicks answer the popup")
-    return 1 if failures else 0
+    return report(failures, "ok: the start-up screenshot shows the consent popup; the 3D view is lit, glows and clips; the level and the menu "
+          "are drawn and the far clips show; real clicks answer the popup")
 
 
 if __name__ == "__main__":

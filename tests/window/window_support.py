@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 # What the window tests share: a private Xvfb server, the environment a windowed game run needs, a
-# game run, and a PNG reader for the screenshots (8-bit RGB or RGBA, no libraries beyond Python's).
+# game run, a PNG reader for the screenshots (8-bit RGB or RGBA, no libraries beyond Python's), and
+# the skip and the report every test ends with.
+import contextlib
 import os
+import shutil
 import struct
 import subprocess
 import zlib
 
 WIDTH, HEIGHT = 1280, 720
+# Real seconds a game run may take: a sanitizer build draws many times slower than the normal one.
+RUN_SECONDS = 600
 
 
 def read_png(path):
@@ -65,6 +70,37 @@ def start_xvfb():
     return proc, ":" + number
 
 
+@contextlib.contextmanager
+def private_display():
+    """The display name of a private Xvfb server that runs for the `with` block."""
+    proc, display = start_xvfb()
+    try:
+        yield display
+    finally:
+        proc.terminate()
+        proc.wait(timeout=10)
+
+
+def missing_tool(*tools):
+    """The first of the programs `tools` that is not installed, or None."""
+    return next((t for t in tools if not shutil.which(t)), None)
+
+
+def skipped(tool, what="the window test"):
+    """Says that `what` did not run for want of `tool`; the exit status ctest counts as skipped."""
+    print(f"SKIP: {tool} is not installed (tools/setup.sh installs it); {what} did not run")
+    return 77
+
+
+def report(failures, ok):
+    """Prints each failure, or `ok` when there is none; the exit status."""
+    for f in failures:
+        print("FAIL:", f)
+    if not failures:
+        print(ok)
+    return 1 if failures else 0
+
+
 def window_env(display, audio_file=None):
     """The environment of a windowed run on `display`. Its sound goes to SDL's disk driver, written raw
     in the device's format to `audio_file`, or else to SDL's dummy driver (mixed, never heard)."""
@@ -86,7 +122,7 @@ def window_env(display, audio_file=None):
 
 def run_game(game, display, args, audio_file=None):
     env = window_env(display, audio_file)
-    run = subprocess.run([game, "--quiet"] + args, env=env, capture_output=True, text=True, timeout=120)
+    run = subprocess.run([game, "--quiet"] + args, env=env, capture_output=True, text=True, timeout=RUN_SECONDS)
     if run.returncode != 0 or "running headless" in run.stderr:
         print(run.stdout, run.stderr)
         return False

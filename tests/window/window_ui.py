@@ -13,7 +13,6 @@
 # Exits 0 on success, 1 on a failed check, and 77 (skipped) when Xvfb or xdotool is not installed.
 import json
 import os
-import shutil
 import struct
 import subprocess
 import sys
@@ -21,7 +20,7 @@ import tempfile
 import time
 import zlib
 
-from window_support import HEIGHT, WIDTH, read_png, start_xvfb, window_env
+from window_support import HEIGHT, RUN_SECONDS, WIDTH, missing_tool, read_png, report, skipped, start_xvfb, window_env
 
 
 def write_png(path, rows):
@@ -145,10 +144,9 @@ def check_drawn(rows, failures):
 
 def main():
     game = sys.argv[1]
-    for tool in ("Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            print(f"SKIP: {tool} is not installed (tools/setup.sh installs it); the window UI test did not run")
-            return 77
+    missing = missing_tool("Xvfb", "xdotool")
+    if missing:
+        return skipped(missing, "the window UI test")
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
         data = make_data(tmp)
@@ -175,7 +173,7 @@ def main():
                 # The slider at 30 % of its width, then dragged to 90 %.
                 drag(env, [(660, 110), (700, 110), (800, 110), (900, 110)])
                 xdo(env, "mouseup", 1)
-            out, err = game_run.communicate(timeout=120)
+            out, err = game_run.communicate(timeout=RUN_SECONDS)
         except subprocess.TimeoutExpired:
             game_run.kill()
             out, err = game_run.communicate()
@@ -203,11 +201,7 @@ def main():
             filled = rows[HEIGHT - 1 - 610][850]  # left of the handle at 9 (x 880 to 920)
             if abs(filled[0] - 191) > 12 or filled[1] > 50:
                 failures.append(f"the slider's fill at 9 of 10 reaches x 850: {filled} there")
-    for f in failures:
-        print("FAIL:", f)
-    if not failures:
-        print("ok: sprite, raw image, slider, clipped scroll view, wrapped text and joystick drawn; real drags move the knob and the slider")
-    return 1 if failures else 0
+    return report(failures, "ok: sprite, raw image, slider, clipped scroll view, wrapped text and joystick drawn; real drags move the knob and the slider")
 
 
 if __name__ == "__main__":

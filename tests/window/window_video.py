@@ -7,25 +7,17 @@
 # row 80, cell k red for bit k of the frame's number): a second later the strip must count 12 more.
 #
 #   window_video.py GAME_EXECUTABLE
-# Exits 0 on success, 1 on a failed check, and 77 (skipped) when Xvfb is not installed or, while
-# TEXTURES_DRAWN is False, when the window draws no raw image's texture yet.
+# Exits 0 on success, 1 on a failed check, and 77 (skipped) when Xvfb is not installed.
 import os
-import shutil
 import sys
 import tempfile
 
-from window_support import HEIGHT, WIDTH, read_png, run_game, start_xvfb
-
-# MERGE: the rectangle checks below need the renderer to draw raw images' textures (Texture.pixels,
-# uploaded again when Texture.revision changes). Until that is merged the video's pixels never reach
-# the screen and the test reports itself skipped; once it is, set this to True so that a video not on
-# screen fails instead.
-TEXTURES_DRAWN = False
+from window_support import HEIGHT, WIDTH, missing_tool, private_display, read_png, report, run_game, skipped
 
 PIXEL = WIDTH // 160  # window pixels per clip pixel
-# The hang-up button (300 x 90 units at (0, -440) from the middle, at 2/3 of a pixel a unit) lies over
+# The hang-up button (300 x 90 units at (0, -300) from the middle, at 2/3 of a pixel a unit) lies over
 # the video; the checks leave its rectangle out.
-BUTTON = (WIDTH // 2 - 100, HEIGHT // 2 + 293 - 30, WIDTH // 2 + 100, HEIGHT // 2 + 293 + 30)
+BUTTON = (WIDTH // 2 - 100, HEIGHT // 2 + 200 - 30, WIDTH // 2 + 100, HEIGHT // 2 + 200 + 30)
 
 
 def inside_video(x, y):
@@ -52,28 +44,25 @@ def strip_number(rows):
 
 def main():
     game = sys.argv[1]
-    if not shutil.which("Xvfb"):
-        print("SKIP: Xvfb is not installed (tools/setup.sh installs it); the window test did not run")
-        return 77
+    missing = missing_tool("Xvfb")
+    if missing:
+        return skipped(missing)
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
         first, second = os.path.join(tmp, "first.png"), os.path.join(tmp, "second.png")
         scenario = os.path.join(tmp, "video.scn")
         with open(scenario, "w") as f:
-            # The menu rings 10 s after it opens; the first clip (6 s) plays from the accept.
-            f.write("set-pref int isConsentYes 1\nset-pref int PlayerAge 20\nlaunch\n"
+            # The menu rings 10 s after it opens; the first clip (6 s) plays from the accept. No banner
+            # loads, so that none covers the clip's frame strip at the bottom of the screen.
+            f.write("ads first banner nofill\nset-pref int isConsentYes 1\nset-pref int PlayerAge 20\nlaunch\n"
                     "until scene MainMenu within 10\n"
                     "until active MenuManager.PrankCallPopup within 12\n"
                     "click MainMenu:/MainCanvas/PrankCallPopup/AcceptButton\n"
                     "expect active MainMenu:/PrankVideos/FirstCutscene\n"
                     f"run 1\nscreenshot {first}\nrun 1\nscreenshot {second}\n"
                     "expect active MainMenu:/PrankVideos/FirstCutscene\n")
-        xvfb, display = start_xvfb()
-        try:
+        with private_display() as display:
             started = run_game(game, display, ["--scenario", scenario])
-        finally:
-            xvfb.terminate()
-            xvfb.wait(timeout=10)
         if not started:
             print("FAIL: the game did not play the prank call in a window")
             return 1
@@ -83,17 +72,10 @@ def main():
             if (width, height) != (WIDTH, HEIGHT):
                 failures.append(f"a screenshot is {width}x{height}, not the window's {WIDTH}x{HEIGHT}")
         if failures:
-            for f in failures:
-                print("FAIL:", f)
-            return 1
+            return report(failures, "")
         rows_a, rows_b = size_a[2], size_b[2]
 
-        # --- MERGE: from here on the video must be drawn (see TEXTURES_DRAWN) ---
         shown_a, shown_b = strip_number(rows_a), strip_number(rows_b)
-        if not TEXTURES_DRAWN and shown_a is None and shown_b is None:
-            print("SKIP: the window draws no raw image's texture yet, so the video's pictures are not on screen; "
-                  "set TEXTURES_DRAWN in this file once the renderer draws them")
-            return 77
         differing = sum(1 for y in range(0, HEIGHT, 4) for x in range(0, WIDTH, 4)
                         if inside_video(x, y) and max(abs(p - q) for p, q in zip(rows_a[y][x], rows_b[y][x])) > 24)
         sampled = sum(1 for y in range(0, HEIGHT, 4) for x in range(0, WIDTH, 4) if inside_video(x, y))
@@ -105,11 +87,7 @@ def main():
         elif shown_b - shown_a != 12:
             failures.append(f"the frame strip shows frame {shown_a}, then {shown_b} a second later: not 12 frames on "
                             "at the clip's 12 frames a second")
-    for f in failures:
-        print("FAIL:", f)
-    if not failures:
-        print("ok: the prank video's pictures move inside its rectangle at the clip's own frame rate")
-    return 1 if failures else 0
+    return report(failures, "ok: the prank video's pictures move inside its rectangle at the clip's own frame rate")
 
 
 if __name__ == "__main__":

@@ -26,14 +26,13 @@
 import json
 import os
 import queue
-import shutil
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 
-from window_support import HEIGHT, WIDTH, read_png, start_xvfb, window_env
+from window_support import HEIGHT, WIDTH, missing_tool, private_display, read_png, report, skipped, window_env
 
 DATA = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "data")
 WINDOW_TITLE = "House of Fear"
@@ -360,27 +359,19 @@ def check_shots(tmp, places, failures):
 
 def main():
     game = sys.argv[1]
-    for tool in ("Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            print(f"SKIP: {tool} is not installed (tools/setup.sh installs it); the walk did not run")
-            return 77
+    missing = missing_tool("Xvfb", "xdotool")
+    if missing:
+        return skipped(missing, "the walk")
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
-        xvfb, display = start_xvfb()
-        try:
-            places = play(game, window_env(display), tmp)
-            check_shots(tmp, places, failures)
-        except StageFailed as e:
-            failures.append(str(e))
-        finally:
-            xvfb.terminate()
-            xvfb.wait(timeout=10)
-    for f in failures:
-        print("FAIL:", f)
-    if not failures:
-        print("ok: real clicks and held keys took a first launch through consent, the menu, Loading and "
-              "level 0 to the win panel, and each scene's frame shows what it must")
-    return 1 if failures else 0
+        with private_display() as display:
+            try:
+                places = play(game, window_env(display), tmp)
+                check_shots(tmp, places, failures)
+            except StageFailed as e:
+                failures.append(str(e))
+    return report(failures, "ok: real clicks and held keys took a first launch through consent, the menu, Loading and "
+          "level 0 to the win panel, and each scene's frame shows what it must")
 
 
 if __name__ == "__main__":
