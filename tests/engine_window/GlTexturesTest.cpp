@@ -1,8 +1,8 @@
 // The GL texture cache of the UI's image assets, on an offscreen GL ES context (SDL's offscreen video
 // driver over Mesa): a texture's written pixels uploaded once and again only when their revision
 // rises, a PNG sprite decoded once, broken pixels and files named in one error line (with the object
-// showing them, for a mesh's texture) and drawn as a
-// plain colour, and the textures of assets that are gone given back.
+// showing them, for a mesh's texture) and drawn as a plain colour, and the textures of assets that are
+// gone given back.
 
 #include <gtest/gtest.h>
 
