@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the game's generated pictures into data/images/ as small RGBA PNG files (scary0..3.png, and
-the simulated first ad network's native-ad icon and choices logo, native_icon.png and native_choices.png).
+"""Writes the game's generated pictures into data/images/ as small RGBA PNG files (scary0..3.png, the
+simulated first ad network's native-ad icon and choices logo, native_icon.png and native_choices.png,
+and the level's mesh textures, wallpaper.png and wood.png).
 
 The scary pictures flashed on screen are pale faces with dark eyes and mouths on a dark ground,
 each drawn from shapes and a fixed-seed noise, so running the script again writes the same bytes.
@@ -84,6 +85,56 @@ def native_badge(size, ground, mark):
     return png(size, size, rows)
 
 
+def grey_rows(width, height, shade):
+    """RGBA rows of a grey picture, shade(x, y) from 0 to 1 at each pixel."""
+    rows = []
+    for y in range(height):
+        row = bytearray()
+        for x in range(width):
+            v = int(round(max(0.0, min(1.0, shade(x, y))) * 255))
+            row += bytes((v, v, v, 255))
+        rows.append(bytes(row))
+    return rows
+
+
+# The mesh textures are light greys: a mesh's colour multiplies them, so one picture serves every
+# room's paper or every wooden thing, and the rooms stay about as bright as in their plain colours.
+
+def wallpaper(width=128, height=64):
+    """Upright stripes, a broad light band with a thin pair of lines, and a row of small diamonds in
+    each band: the pattern reads as paper at any wall's length."""
+    band = 16
+
+    def shade(x, y):
+        bx, by = x % band, y % band
+        if bx in (0, 1) or bx == 4:
+            return 0.72
+        diamond = abs(bx - 10) + abs(by - 8)
+        if diamond <= 3:
+            return 0.80 if diamond == 3 else 0.86
+        return 0.96
+
+    return png(width, height, grey_rows(width, height, shade))
+
+
+def wood(width=64, height=128, seed=7):
+    """Upright boards of eight pixels with dark seams, each of its own shade, with a grain that wavers
+    along them."""
+    rng = Noise(seed)
+    boards = [(rng.uniform(0.82, 0.97), rng.uniform(0.0, 6.28), rng.uniform(0, height)) for _ in range(width // 8)]
+
+    def shade(x, y):
+        base, phase, joint = boards[x // 8]
+        if x % 8 == 0:
+            return 0.55
+        if abs(y - joint) < 1:
+            return 0.62  # where one board ends and the next begins
+        grain = 0.06 * math.sin((x % 8) * 1.9 + phase + 0.9 * math.sin(y * 0.11 + phase))
+        return base + grain
+
+    return png(width, height, grey_rows(width, height, shade))
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data", "images")
     os.makedirs(out, exist_ok=True)
@@ -93,7 +144,8 @@ def main():
             f.write(scary_face(1000 + index))
         print(path)
     for name, picture in (("native_icon.png", native_badge(64, (0.1, 0.3, 0.7), (0.95, 0.95, 0.95))),
-                          ("native_choices.png", native_badge(16, (0.9, 0.9, 0.9), (0.2, 0.6, 0.9)))):
+                          ("native_choices.png", native_badge(16, (0.9, 0.9, 0.9), (0.2, 0.6, 0.9))),
+                          ("wallpaper.png", wallpaper()), ("wood.png", wood())):
         path = os.path.join(out, name)
         with open(path, "wb") as f:
             f.write(picture)

@@ -42,6 +42,11 @@ FLAME = (1.0, 0.62, 0.15)
 SKIN = (0.86, 0.66, 0.52)
 FOG = (0.015, 0.017, 0.028)
 
+# --- textures (light grey pictures written by tools/make_images.py; a mesh's colour tints them) -----
+
+PAPER_TEXTURE = "images/wallpaper.png"
+WOOD_TEXTURE = "images/wood.png"
+
 # The level's fog: the lamp-lit rooms ahead fade out over about three rooms, so that the far clips of
 # the quality choice (10 to 35 units) still cut off something a player sees.
 FOG_START, FOG_END = 5.0, 30.0
@@ -60,8 +65,9 @@ def _rgba(colour):
     return _vec(tuple(colour)[:3]) + [1]
 
 
-def mesh(shape, colour, size=None, center=None, emissive=None):
-    """A MeshRenderer component: `size` and `center` in the object's own units."""
+def mesh(shape, colour, size=None, center=None, emissive=None, texture=None):
+    """A MeshRenderer component: `size` and `center` in the object's own units; `texture` the path of
+    a picture under data/ that the colour tints."""
     m = {"type": "MeshRenderer", "shape": shape}
     if size is not None:
         m["size"] = _vec(size)
@@ -70,15 +76,17 @@ def mesh(shape, colour, size=None, center=None, emissive=None):
     m["color"] = _rgba(colour)
     if emissive is not None:
         m["emissive"] = _rgba(emissive)
+    if texture is not None:
+        m["texture"] = texture
     return m
 
 
-def part(name, shape, colour, at, size, emissive=None, yaw=0.0, children=None):
+def part(name, shape, colour, at, size, emissive=None, yaw=0.0, children=None, texture=None):
     """A child object that only shows: a mesh `size` big with its middle at `at`."""
     o = {"name": name, "position": _vec(at)}
     if abs(yaw) > 1e-9:
         o["rotation"] = [0, _n(yaw), 0]
-    o["components"] = [mesh(shape, colour, size, emissive=emissive)]
+    o["components"] = [mesh(shape, colour, size, emissive=emissive, texture=texture)]
     if children:
         o["children"] = children
     return o
@@ -119,10 +127,10 @@ def _yaw(frm, to):
     return math.degrees(math.atan2(to[0] - frm[0], to[2] - frm[2]))
 
 
-def _solid_box(o, colour):
+def _solid_box(o, colour, texture=None):
     """A box mesh the size of the object's solid box collider."""
     box = component(o, "BoxCollider")
-    look_on(o, mesh("Box", colour, box["size"], box.get("center")))
+    look_on(o, mesh("Box", colour, box["size"], box.get("center"), texture=texture))
     return box["size"]
 
 
@@ -265,7 +273,7 @@ class House:
             hinge = _add(hinge, a, -door_leaf * 0.025)
             yaw = _yaw((0, 0, 0), inward)
             parts.append(group("Door", hinge, yaw, children=[
-                part("Leaf", "Box", DOOR_WOOD, (0, 1.07, width / 2), (0.05, 2.14, width)),
+                part("Leaf", "Box", DOOR_WOOD, (0, 1.07, width / 2), (0.05, 2.14, width), texture=WOOD_TEXTURE),
                 part("PanelUpper", "Box", DARK_WOOD, (0, 1.55, width / 2), (0.07, 0.6, width - 0.3)),
                 part("PanelLower", "Box", DARK_WOOD, (0, 0.55, width / 2), (0.07, 0.6, width - 0.3)),
                 part("Knob", "Sphere", BRASS, (0, 1.0, width - 0.12), (0.14, 0.07, 0.07)),
@@ -303,12 +311,12 @@ def dress_room(house, room, index, cells, here, entry, exit_dir, hinge):
     sides = {}
     for o in room.get("children", []):
         if o["name"] == "Floor":
-            _solid_box(o, FLOORBOARDS)
+            _solid_box(o, FLOORBOARDS, WOOD_TEXTURE)
             continue
         side = o["name"].rstrip("AB")
         if side not in SIDES or not component(o, "BoxCollider"):
             continue
-        size = _solid_box(o, paper)
+        size = _solid_box(o, paper, PAPER_TEXTURE)
         d = SIDES[side]
         sides.setdefault(side, []).append(o)
         length = size[0] if d[1] else size[2]
@@ -368,7 +376,7 @@ def dress_hurdles(hurdles):
     for o in hurdles.get("children", []):
         name = o["name"]
         if name.startswith("Crate"):
-            size = _solid_box(o, CRATE)
+            size = _solid_box(o, CRATE, WOOD_TEXTURE)
             add_children(o, [part("Band", "Box", DARK_WOOD, (0, 0, 0), (size[0] + 0.02, 0.12, size[2] + 0.02))])
         elif name.startswith("Trap"):
             # A rusty plate of steel spikes, a dark stain round it.
@@ -558,9 +566,9 @@ def dress_menu(scene):
     the three character models turned to the camera."""
     env = child({"children": scene["objects"]}, "Enviroment")
     room = child(env, "Room")
-    _solid_box(child(room, "Floor"), FLOORBOARDS)
+    _solid_box(child(room, "Floor"), FLOORBOARDS, WOOD_TEXTURE)
     back = child(room, "BackWall")
-    _solid_box(back, WALLPAPER[2])
+    _solid_box(back, WALLPAPER[2], PAPER_TEXTURE)
     add_children(back, [
         part("Wainscot", "Box", WAINSCOT, (0, -1.05, -0.02), (8, 0.9, 0.22)),
         part("WindowPane", "Box", MOON_GLASS, (-2.2, 0.3, 0), (1.3, 1.2, 0.22), emissive=MOON_GLOW),
@@ -572,12 +580,12 @@ def dress_menu(scene):
         part("PortraitFace", "Sphere", (0.45, 0.38, 0.32), (2.2, 0.5, -0.12), (0.24, 0.3, 0.1)),
     ])
     add_children(room, [
-        part("WallLeft", "Box", WALLPAPER[0], (-4.1, 1.5, 0), (0.2, 3, 8.4)),
-        part("WallRight", "Box", WALLPAPER[0], (4.1, 1.5, 0), (0.2, 3, 8.4)),
+        part("WallLeft", "Box", WALLPAPER[0], (-4.1, 1.5, 0), (0.2, 3, 8.4), texture=PAPER_TEXTURE),
+        part("WallRight", "Box", WALLPAPER[0], (4.1, 1.5, 0), (0.2, 3, 8.4), texture=PAPER_TEXTURE),
         part("Ceiling", "Box", CEILING, (0, 3.1, 0), (8.4, 0.2, 8.4)),
         part("Rug", "Plane", RUG, (0, 0.01, 0.6), (3.4, 1, 2.4)),
         group("Door", (4.0, 0, 1.8), children=[
-            part("Leaf", "Box", DOOR_WOOD, (0, 1.07, 0), (0.06, 2.14, 1.0)),
+            part("Leaf", "Box", DOOR_WOOD, (0, 1.07, 0), (0.06, 2.14, 1.0), texture=WOOD_TEXTURE),
             part("Frame", "Box", DARK_WOOD, (0.01, 1.12, 0), (0.06, 2.3, 1.2)),
             part("Knob", "Sphere", BRASS, (-0.05, 1.0, -0.38), (0.07, 0.07, 0.07)),
         ]),

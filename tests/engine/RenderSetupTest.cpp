@@ -1,17 +1,26 @@
-// What a window's renderer takes from the world: where a mesh renderer puts its mesh, and which of
-// several cameras is shown.
+// What a window's renderer takes from the world: where a mesh renderer puts its mesh, the texture it
+// loads, and which of several cameras is shown.
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Texture.h"
 
 using engine::Camera;
 using engine::MeshRenderer;
@@ -60,6 +69,61 @@ TEST(RenderSetupTest, AMeshTakesItsSizeAndCentreInItsObjectsUnitsUnderTheObjects
                                         {"type": "MeshRenderer", "size": [1, 2]}]}]})"),
                                     "Bad"),
                  engine::SceneFileError);
+}
+
+// A mesh's texture is an asset field like a raw image's: one texture per path, shared with the UI's,
+// written back as its path, none when absent or null, and an empty stand-in with one error line naming
+// the file when the file cannot be read, the rest of the scene loading.
+TEST(RenderSetupTest, AMeshsTextureLoadsAsATextureAssetByItsPath) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("render-setup-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "images");
+    std::ofstream(root / "images/wood.json") << R"({"width": 8, "height": 4, "color": [0.5, 0.3, 0.1, 1]})";
+    engine::LogCapture log;
+    World world(engine::WorldOptions{.dataDir = root});
+    world.loadSceneNow(engine::json::parse(R"({"objects": [
+        {"name": "Table", "components": [{"type": "MeshRenderer", "texture": "images/wood.json"}]},
+        {"name": "Chair", "components": [{"type": "MeshRenderer", "shape": "Capsule", "texture": "images/wood.json"}]},
+        {"name": "Poster", "components": [{"type": "RawImage", "texture": "images/wood.json"}]},
+        {"name": "Bare", "components": [{"type": "MeshRenderer"}]},
+        {"name": "Cleared", "components": [{"type": "MeshRenderer", "texture": null}]},
+        {"name": "Lost", "components": [{"type": "MeshRenderer", "texture": "images/gone.png"}]}]})"),
+                       "Textured");
+    auto texture = [&](const char* name) { return world.findObject(name)->get<MeshRenderer>()->texture; };
+    ASSERT_TRUE(texture("Table"));
+    EXPECT_EQ(texture("Table")->path, "images/wood.json");
+    EXPECT_EQ(texture("Table")->width(), 8);
+    EXPECT_FLOAT_EQ(texture("Table")->image.color[1], 0.3f);
+    EXPECT_EQ(texture("Chair"), texture("Table"));
+    EXPECT_EQ(world.findObject("Poster")->get<engine::RawImage>()->texture, texture("Table"));
+    EXPECT_FALSE(texture("Bare"));
+    EXPECT_FALSE(texture("Cleared"));
+
+    // What the inspection side of reflection reads: the path, or null.
+    MeshRenderer* table = world.findObject("Table")->get<MeshRenderer>();
+    const auto* field = table->classInfo().findField("texture");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->type->name(), "texture");
+    EXPECT_EQ(field->type->write(field->address(table)), engine::json("images/wood.json"));
+    MeshRenderer* bare = world.findObject("Bare")->get<MeshRenderer>();
+    EXPECT_EQ(field->type->write(field->address(bare)), engine::json(nullptr));
+
+    ASSERT_TRUE(texture("Lost"));
+    EXPECT_EQ(texture("Lost")->path, "images/gone.png");
+    EXPECT_EQ(texture("Lost")->width(), 0);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.contains("images/gone.png"));
+
+    // Not a path: refused, naming the field's kind.
+    try {
+        world.loadSceneNow(engine::json::parse(R"({"objects": [{"name": "Odd", "components": [
+                               {"type": "MeshRenderer", "texture": 3}]}]})"),
+                           "Odd");
+        ADD_FAILURE() << "loaded";
+    } catch (const engine::SceneFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("texture"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST(RenderSetupTest, TheShownCameraIsTheLiveOneOfTheHighestDepthAndOfEqualsTheLast) {

@@ -1,7 +1,8 @@
 // The GL texture cache of the UI's image assets, on an offscreen GL ES context (SDL's offscreen video
 // driver over Mesa): a texture's written pixels uploaded once and again only when their revision
-// rises, a PNG sprite decoded once, broken pixels and files named in one error line and drawn as a
-// plain colour, and the textures of assets that are gone given back.
+// rises, a PNG sprite decoded once, broken pixels and files named in one error line (with the object
+// showing them, for a mesh's texture) and drawn as a plain colour, and the textures of assets that are
+// gone given back.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/render/gl/GlTextures.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture.h"
@@ -144,6 +147,23 @@ TEST_F(GlTexturesTest, FileImagesAreDecodedOnceAndBrokenOnesDrawAsAPlainColour) 
     }
     EXPECT_EQ(log.count(engine::LogLevel::Error), 1);
     EXPECT_TRUE(log.contains("sprite \"images/cut.png\" cannot be drawn"));
+
+    // A mesh's texture that cannot be shown: one line naming the file and the object showing it,
+    // whether the file does not decode or could not be loaded at all (its loader's line is apart).
+    engine::World world;
+    engine::Object& wall = *world.create("Wall", world.create("Hall"));
+    struct Case {
+        const char* what;
+        std::string path, file;
+    };
+    for (const Case& c : {Case{"cut short", "images/cut.png", cut}, Case{"missing", "images/gone.png", (dir / "gone.png").string()}}) {
+        SCOPED_TRACE(c.what);
+        const auto meshTexture = engine::Texture::load(c.path, c.file);
+        engine::LogCapture meshLog;
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(textures().of(meshTexture, &wall).texture, 0u);
+        EXPECT_EQ(meshLog.count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(meshLog.contains("texture \"" + c.path + "\" shown on \"" + wall.path() + "\""));
+    }
 
     const engine::GlTextures::Look described = textures().of(engine::Sprite::load("images/plain.json", plain));
     EXPECT_EQ(described.texture, 0u);

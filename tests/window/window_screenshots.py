@@ -4,7 +4,9 @@
 # - a first launch's start-up scene must show the consent popup: the popup's dark panel at its
 #   rectangle, its grey buttons, white question text, and the black around it;
 # - a small 3D scene of its own: a white box lit by a point light, an unlit sphere that glows red, and
-#   the box gone once the camera's far clip is shorter than its distance;
+#   the box gone once the camera's far clip is shorter than its distance; a box wearing a texture of
+#   four coloured quarters shows each quarter where it belongs on the face towards the camera, and
+#   its white quarter is lit as the plain box mirrored beside it, which has no texture;
 # - real X mouse clicks (xdotool) at the consent popup's Confirm and Yes buttons answer it, through
 #   the window's events and the UI event system;
 # - the shipped data: level 0 seen from the character's camera is lit, the main menu's room and
@@ -22,7 +24,7 @@ import sys
 import tempfile
 import time
 
-from window_support import HEIGHT, RUN_SECONDS, WIDTH, missing_tool, private_display, read_png, report, run_game, skipped, window_env
+from window_support import HEIGHT, RUN_SECONDS, WIDTH, missing_tool, private_display, read_png, report, run_game, skipped, window_env, write_png
 
 
 VIEW_SCENE = {"objects": [
@@ -33,12 +35,53 @@ VIEW_SCENE = {"objects": [
      "components": [{"type": "MeshRenderer", "shape": "Sphere", "color": [0, 0, 0, 1], "emissive": [0.8, 0, 0, 1]}]},
     {"name": "Lamp", "position": [0, 0, 2], "components": [{"type": "Light", "kind": "Point", "intensity": 2, "range": 10}]},
     {"name": "Fog", "components": [{"type": "Fog", "start": 20, "end": 40}]},
+    # Below them, mirrored about x = 0 and lit alike: a box wearing the quarters texture and a plain one.
+    {"name": "Quarters", "position": [3, -2.5, 8], "scale": [1.6, 1.6, 1.6],
+     "components": [{"type": "MeshRenderer", "shape": "Box", "color": [1, 1, 1, 1], "texture": "images/quarters.png"}]},
+    {"name": "Twin", "position": [-3, -2.5, 8], "scale": [1.6, 1.6, 1.6],
+     "components": [{"type": "MeshRenderer", "shape": "Box", "color": [1, 1, 1, 1]}]},
+    {"name": "LowLamp", "position": [0, -2.5, 5], "components": [{"type": "Light", "kind": "Point", "intensity": 2, "range": 12}]},
 ]}
+
+# The quarters texture, as the image shows it: red top-left, green top-right, blue bottom-left and
+# white bottom-right.
+QUARTERS = {"top left": (255, 0, 0), "top right": (0, 255, 0), "bottom left": (0, 0, 255), "bottom right": (255, 255, 255)}
+
+
+def quarters_image(path, size=16):
+    half = size // 2
+    def colour(x, y):
+        return QUARTERS[("top " if y < half else "bottom ") + ("left" if x < half else "right")] + (255,)
+    write_png(path, [[colour(x, y) for x in range(size)] for y in range(size)])
+
+
+def on_screen(x, y, z):
+    """The pixel (column, row from the top) showing the world point, through the view's camera."""
+    focal = HEIGHT / 2 / math.tan(math.radians(30))
+    return round(WIDTH / 2 + x / z * focal - 0.5), round(HEIGHT / 2 - y / z * focal - 0.5)
+
+
+def check_quarters(lit, failures):
+    # The face towards the camera lies at z = 8 - 0.8; each quarter's middle is 0.4 from the face's.
+    for name, want in QUARTERS.items():
+        dx = 0.4 if "right" in name else -0.4
+        dy = 0.4 if "top" in name else -0.4
+        x, y = on_screen(3 + dx, -2.5 + dy, 7.2)
+        pixel = lit[y][x]
+        if max(pixel) < 80 or any((w == 0) != (p < max(pixel) * 0.25) for p, w in zip(pixel, want)):
+            failures.append(f"the textured box's {name} quarter at ({x}, {y}): {pixel}, not the texture's {want}")
+        if name == "bottom right":
+            # The plain twin's mirrored pixel: white in the texture is the mesh's own lit colour.
+            twin = lit[y][WIDTH - 1 - x]
+            if any(abs(p - t) > 4 for p, t in zip(pixel, twin)):
+                failures.append(f"the textured box's white quarter {pixel} and the plain twin's mirrored pixel {twin} differ")
 
 
 def check_view(game, display, tmp, failures):
     data = os.path.join(tmp, "data")
     os.makedirs(os.path.join(data, "scenes"))
+    os.makedirs(os.path.join(data, "images"))
+    quarters_image(os.path.join(data, "images", "quarters.png"))
     with open(os.path.join(data, "build.json"), "w") as f:
         json.dump({"scenes": [{"name": "View", "file": "scenes/View.json"}]}, f)
     with open(os.path.join(data, "scenes", "View.json"), "w") as f:
@@ -62,6 +105,7 @@ def check_view(game, display, tmp, failures):
         failures.append(f"the glowing sphere at ({glow_x}, {HEIGHT // 2}): {glow}, not red")
     if clipped[HEIGHT // 2][WIDTH // 2] != (0, 0, 0):
         failures.append(f"the box beyond a far clip of 4: {clipped[HEIGHT // 2][WIDTH // 2]}, not gone")
+    check_quarters(lit, failures)
 
 
 # Level 0 from the character's back camera, once the start cutscene and its fade are over (played

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # What the window tests share: a private Xvfb server, the environment a windowed game run needs, a
-# game run, a PNG reader for the screenshots (8-bit RGB or RGBA, no libraries beyond Python's), and
-# the skip and the report every test ends with.
+# game run, a PNG reader for the screenshots (8-bit RGB or RGBA, no libraries beyond Python's), a PNG
+# writer for the images of a test's own data, and the skip and the report every test ends with.
 import contextlib
 import os
 import shutil
@@ -54,6 +54,16 @@ def read_png(path):
         rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
         prev = line
     return width, height, rows
+
+
+def write_png(path, rows):
+    """Writes rows (top first) of RGBA byte tuples as an 8-bit RGBA PNG file."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
+    raw = b"".join(b"\x00" + bytes(v for pixel in row for v in pixel) for row in rows)
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 6, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
 def start_xvfb():

@@ -1,4 +1,5 @@
-// The mesh renderer's registration: its fields and the names of its shapes; and its placement.
+// The mesh renderer's registration: its fields (its texture an asset, as a raw image's) and the names
+// of its shapes; and its placement.
 
 #include "engine/render/MeshRenderer.h"
 
@@ -6,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/ui/Texture.h"
 
 ENGINE_ENUM(engine::MeshRenderer::Shape, "MeshShape", {{"Box", 0}, {"Sphere", 1}, {"Capsule", 2}, {"Plane", 3}});
 
@@ -15,6 +17,7 @@ ENGINE_COMPONENT(engine::MeshRenderer, "MeshRenderer") {
     d.field("center", &engine::MeshRenderer::center);
     d.field("color", &engine::MeshRenderer::color);
     d.field("emissive", &engine::MeshRenderer::emissive);
+    d.field("texture", &engine::MeshRenderer::texture);
 }
 
 namespace engine {

@@ -1,6 +1,7 @@
 #pragma once
-// A texture asset: an image file under data/ that raw images show whole, loaded once per path. Its
-// pixels can also be written in memory (a video's frames): then those are shown instead of the file.
+// A texture asset: an image file under data/ that raw images show whole and mesh renderers wrap their
+// meshes in, loaded once per path. Its pixels can also be written in memory (a video's frames): then
+// those are shown instead of the file.
 
 #include <cstdint>
 #include <memory>

@@ -44,15 +44,18 @@ constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.t
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;  // rows run top first, as the textures' do
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec2 vUv;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMat * aNormal;
+    vUv = aUv;
     gl_Position = uViewProj * world;
 }
 )";
@@ -60,8 +63,11 @@ void main() {
 const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in vec2 vUv;
 out vec4 fragColor;
 uniform vec4 uColor;
+uniform int uTextured;
+uniform sampler2D uTexture;
 uniform vec3 uEmissive;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
@@ -97,12 +103,15 @@ void main() {
         // Both faces take light: the meshes are drawn without face culling.
         light += uLightColor[i] * reach * abs(dot(n, toLight));
     }
-    vec3 colour = uColor.rgb * light + uEmissive;
+    // The texture tints the lit surface; the glow is added over it as it is.
+    vec4 surface = uColor;
+    if (uTextured != 0) surface *= texture(uTexture, vUv);
+    vec3 colour = surface.rgb * light + uEmissive;
     if (uFog.y > uFog.x) {
         float f = clamp((length(vWorld - uCamPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
         colour = mix(colour, uFogColor, f);
     }
-    fragColor = vec4(colour, uColor.a);
+    fragColor = vec4(colour, surface.a);
 }
 )";
 
@@ -208,14 +217,24 @@ unsigned link(bool es, const char* vertex, const char* fragment) {
     return p;
 }
 
+constexpr int kMeshFloats = 8;  // per vertex: position 3, normal 3, texture coordinates 2
+
 struct MeshData {
-    std::vector<float> vertices;  // position, normal
+    std::vector<float> vertices;  // position, normal, texture coordinates
     std::vector<unsigned short> indices;
-    void add(glm::vec3 p, glm::vec3 n) {
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    void add(glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
     }
-    unsigned short count() const { return static_cast<unsigned short>(vertices.size() / 6); }
+    unsigned short count() const { return static_cast<unsigned short>(vertices.size() / kMeshFloats); }
 };
+
+// Where a texture's right and up point on a face seen from outside: up is +y on the sides and +z on
+// the top and bottom, right is across it. The world's axes are x right, y up, z ahead.
+glm::vec2 faceUv(glm::vec3 p, glm::vec3 n) {
+    const glm::vec3 up = std::abs(n.y) > 0.5f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::vec3 right = glm::cross(n, up);
+    return {glm::dot(p, right) + 0.5f, 0.5f - glm::dot(p, up)};
+}
 
 MeshData boxMesh() {
     MeshData m;
@@ -226,7 +245,8 @@ MeshData boxMesh() {
         const unsigned short base = m.count();
         for (int i = 0; i < 4; ++i) {
             const float a = (i == 1 || i == 2) ? 0.5f : -0.5f, b = i >= 2 ? 0.5f : -0.5f;
-            m.add(n * 0.5f + u * a + v * b, n);
+            const glm::vec3 p = n * 0.5f + u * a + v * b;
+            m.add(p, n, faceUv(p, n));
         }
         m.indices.insert(m.indices.end(), {base, static_cast<unsigned short>(base + 1), static_cast<unsigned short>(base + 2),
                                            base, static_cast<unsigned short>(base + 2), static_cast<unsigned short>(base + 3)});
@@ -235,18 +255,23 @@ MeshData boxMesh() {
 }
 
 // A sphere of radius 0.5, its upper half raised and its lower half lowered by `stretch` (a capsule).
+// Its texture goes once around by longitude, rightwards seen from outside, and from pole to pole by
+// the distance along the surface, so a capsule's straight middle takes its share of the image.
 MeshData roundMesh(float stretch) {
     MeshData m;
     constexpr int kRings = 12, kSegments = 20;
     std::vector<std::pair<float, float>> rings;  // polar angle, height offset
     for (int i = 0; i <= kRings / 2; ++i) rings.emplace_back(glm::pi<float>() * i / kRings, stretch);
     for (int i = kRings / 2; i <= kRings; ++i) rings.emplace_back(glm::pi<float>() * i / kRings, -stretch);
-    for (auto [phi, offset] : rings)
+    const float meridian = glm::pi<float>() * 0.5f + 2.0f * stretch;  // from pole to pole
+    for (auto [phi, offset] : rings) {
+        const float down = phi * 0.5f + (offset < 0.0f ? 2.0f * stretch : 0.0f);
         for (int j = 0; j <= kSegments; ++j) {
             const float theta = glm::two_pi<float>() * j / kSegments;
             const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
-            m.add(n * 0.5f + glm::vec3(0, offset, 0), n);
+            m.add(n * 0.5f + glm::vec3(0, offset, 0), n, {static_cast<float>(j) / kSegments, down / meridian});
         }
+    }
     const int row = kSegments + 1;
     for (std::size_t r = 0; r + 1 < rings.size(); ++r)
         for (int j = 0; j < kSegments; ++j) {
@@ -259,8 +284,10 @@ MeshData roundMesh(float stretch) {
 
 MeshData planeMesh() {
     MeshData m;
-    for (int i = 0; i < 4; ++i)
-        m.add({(i == 1 || i == 2) ? 0.5f : -0.5f, 0.0f, i >= 2 ? 0.5f : -0.5f}, {0, 1, 0});
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 p((i == 1 || i == 2) ? 0.5f : -0.5f, 0.0f, i >= 2 ? 0.5f : -0.5f);
+        m.add(p, {0, 1, 0}, faceUv(p, {0, 1, 0}));
+    }
     m.indices = {0, 1, 2, 0, 2, 3};
     return m;
 }
@@ -285,9 +312,12 @@ GlRenderer::GlRenderer(bool es) : es_(es) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(unsigned short)),
                      data.indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        const int sizes[] = {3, 3, 2};
+        for (int i = 0, offset = 0; i < 3; offset += sizes[i], ++i) {
+            glEnableVertexAttribArray(static_cast<GLuint>(i));
+            glVertexAttribPointer(static_cast<GLuint>(i), sizes[i], GL_FLOAT, GL_FALSE, kMeshFloats * sizeof(float),
+                                  reinterpret_cast<void*>(offset * sizeof(float)));
+        }
         mesh.count = static_cast<int>(data.indices.size());
         meshes_.push_back(mesh);
     }
@@ -407,6 +437,9 @@ void GlRenderer::drawScene(const World& world, const Camera& camera, const glm::
 
     const GLint model = at(meshProgram_, "uModel"), normalMat = at(meshProgram_, "uNormalMat");
     const GLint colour = at(meshProgram_, "uColor"), emissive = at(meshProgram_, "uEmissive");
+    const GLint textured = at(meshProgram_, "uTextured");
+    glUniform1i(at(meshProgram_, "uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
     world.walkActive([&](Object& o) {
         const MeshRenderer* r = o.get<MeshRenderer>();
         if (!r || !r->enabled()) return false;
@@ -416,8 +449,13 @@ void GlRenderer::drawScene(const World& world, const Camera& camera, const glm::
         const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
         glUniformMatrix3fv(normalMat, 1, GL_FALSE, glm::value_ptr(n));
-        glUniform4f(colour, r->color.r, r->color.g, r->color.b, r->color.a);
+        // A texture that cannot be shown leaves the plain colour (its cache says why, naming the object).
+        const GlTextures::Look look = textures_.of(r->texture, &o);
+        glUniform4f(colour, r->color.r * look.color[0], r->color.g * look.color[1], r->color.b * look.color[2],
+                    r->color.a * look.color[3]);
         glUniform3f(emissive, r->emissive.r, r->emissive.g, r->emissive.b);
+        glUniform1i(textured, look.texture ? 1 : 0);
+        if (look.texture) glBindTexture(GL_TEXTURE_2D, look.texture);
         glBindVertexArray(meshes_[shape].vao);
         glDrawElements(GL_TRIANGLES, meshes_[shape].count, GL_UNSIGNED_SHORT, nullptr);
         return false;

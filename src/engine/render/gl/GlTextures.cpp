@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/render/gl/PngDecode.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture.h"
@@ -19,6 +20,11 @@ namespace {
 // A texture not drawn for this many frames is given back (a hidden panel's images); drawing it again
 // uploads it again.
 constexpr int kIdleFrames = 600;
+
+// How an error line names an asset: its kind and path, and the object that shows it when known.
+std::string named(const char* kind, const std::string& path, const Object* user) {
+    return std::string(kind) + " \"" + path + "\"" + (user ? " shown on \"" + user->path() + "\"" : "");
+}
 
 }  // namespace
 
@@ -59,20 +65,29 @@ void GlTextures::upload(Entry& e, int width, int height, const std::uint8_t* rgb
     e.height = height;
 }
 
-GlTextures::Look GlTextures::fromFile(Entry& e, const ImageFile& image, const std::string& what, const std::string& path) {
+GlTextures::Look GlTextures::fromFile(Entry& e, const ImageFile& image, const char* kind, const std::string& path,
+                                      const Object* user) {
     Look look;
     if (image.described) {
         for (int i = 0; i < 4; ++i) look.color[i] = image.color[i];
         return look;
     }
-    if (image.bytes.empty() || e.failed) return look;  // an empty stand-in, or said already
+    if (e.failed) return look;  // said already
+    if (image.bytes.empty()) {
+        // An empty stand-in: its loader said so, but not what shows it.
+        if (user) {
+            log::error(named(kind, path, user) + " has no image (its file could not be loaded); a plain colour takes its place");
+            e.failed = true;
+        }
+        return look;
+    }
     if (!e.texture || e.fromPixels) {
         try {
             const DecodedImage decoded = decodePng(image);
             upload(e, decoded.width, decoded.height, decoded.rgba.data());
             e.fromPixels = false;
         } catch (const std::exception& error) {
-            log::error(what + " \"" + path + "\" cannot be drawn (" + error.what() + "); a plain colour takes its place");
+            log::error(named(kind, path, user) + " cannot be drawn (" + error.what() + "); a plain colour takes its place");
             e.failed = true;
             return look;
         }
@@ -83,19 +98,19 @@ GlTextures::Look GlTextures::fromFile(Entry& e, const ImageFile& image, const st
 
 GlTextures::Look GlTextures::of(const std::shared_ptr<const Sprite>& sprite) {
     if (!sprite) return {};
-    return fromFile(entryFor(sprite), sprite->image, Sprite::kindName, sprite->path);
+    return fromFile(entryFor(sprite), sprite->image, Sprite::kindName, sprite->path, nullptr);
 }
 
-GlTextures::Look GlTextures::of(const std::shared_ptr<const Texture>& texture) {
+GlTextures::Look GlTextures::of(const std::shared_ptr<const Texture>& texture, const Object* user) {
     if (!texture) return {};
     Entry& e = entryFor(texture);
     const Texture& t = *texture;
     const std::size_t want = static_cast<std::size_t>(std::max(t.pixelWidth, 0)) * static_cast<std::size_t>(std::max(t.pixelHeight, 0)) * 4;
-    if (t.pixels.empty()) return fromFile(e, t.image, Texture::kindName, t.path);
+    if (t.pixels.empty()) return fromFile(e, t.image, Texture::kindName, t.path, user);
     if (t.pixelWidth <= 0 || t.pixelHeight <= 0 || t.pixels.size() != want) {
         // Written pixels that do not fill their stated size would be read past their end.
         if (!e.badPixels)
-            log::error(std::string(Texture::kindName) + " \"" + t.path + "\" holds " + std::to_string(t.pixels.size()) +
+            log::error(named(Texture::kindName, t.path, user) + " holds " + std::to_string(t.pixels.size()) +
                        " bytes of pixels for " + std::to_string(t.pixelWidth) + " x " + std::to_string(t.pixelHeight) +
                        "; it is not drawn until they match");
         e.badPixels = true;

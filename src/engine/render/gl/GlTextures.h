@@ -1,12 +1,15 @@
 #pragma once
-// The GL textures of the UI's image assets (sprites and textures), one per asset: uploaded the first
-// time the asset is drawn and again whenever a texture's written pixels change (its revision rises).
-// Textures whose asset no longer exists, or that were not drawn for a while, are given back.
+// The GL textures of the image assets (the UI's sprites and textures, the meshes' textures), one per
+// asset: uploaded the first time the asset is drawn and again whenever a texture's written pixels
+// change (its revision rises). Textures whose asset no longer exists, or that were not drawn for a
+// while, are given back.
 //
 // What an asset shows: a texture's written pixels when it has any; else its image file's PNG pixels,
 // decoded on first use. A described (JSON) image, an empty stand-in and a PNG that does not decode
 // show no texture: they draw as a solid colour (the description's colour, else white), and a PNG that
-// does not decode is named in one error line.
+// does not decode is named in one error line. Asked on behalf of an object (a mesh's), that line names
+// the object too, and an empty stand-in (a file that could not be loaded) is named in one as well:
+// the loader's line could not say what shows it.
 
 #include <cstdint>
 #include <map>
@@ -16,6 +19,7 @@
 namespace engine {
 
 class ImageFile;
+class Object;
 class Sprite;
 class Texture;
 
@@ -34,7 +38,8 @@ public:
     GlTextures& operator=(const GlTextures&) = delete;
 
     Look of(const std::shared_ptr<const Sprite>& sprite);
-    Look of(const std::shared_ptr<const Texture>& texture);
+    // `user`, when given, is the object that shows the texture (a mesh's): its error lines name it.
+    Look of(const std::shared_ptr<const Texture>& texture, const Object* user = nullptr);
 
     // Called once a frame after drawing: gives back the textures of assets that are gone or were not
     // drawn in the last frames.
@@ -54,7 +59,7 @@ private:
         int idleFrames = 0;
     };
     Entry& entryFor(const std::shared_ptr<const void>& asset);
-    Look fromFile(Entry& entry, const ImageFile& image, const std::string& what, const std::string& path);
+    Look fromFile(Entry& entry, const ImageFile& image, const char* kind, const std::string& path, const Object* user);
     void upload(Entry& entry, int width, int height, const std::uint8_t* rgba);
 
     std::map<const void*, Entry> entries_;
