@@ -22,6 +22,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "data")
 # The UI is laid out in units of a 1920 x 1080 screen; canvases scale it to the real one.
 REFERENCE = (1920, 1080)
+# The centre of the lowest row of buttons: the banner covers the bottom 135 units of the screen (90
+# pixels of 720), and a button 90 high at this height stays clear of it.
+BOTTOM_ROW = -355
 
 ROOM = 8.0          # inner width of a room
 WALL = 0.2          # wall thickness
@@ -556,8 +559,8 @@ def interface():
             quality("MediumQuality", "Medium", 0, 1),
             quality("HighQuality", "High", 300, 2),
         ]),
-        button("ResumeButton", "Resume", (0, -300), on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOff")]),
-        button("MenuButton", "Menu", (0, -420), on_click=leave("MainMenu")),
+        button("ResumeButton", "Resume", (0, BOTTOM_ROW + 110), on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOff")]),
+        button("MenuButton", "Menu", (0, BOTTOM_ROW), on_click=leave("MainMenu")),
     ])
     win = ui("Win_Panel", size=(1920, 1080), active=False, components=[image(dark)], children=[
         ui("Title", (0, 360), (900, 120), components=[text("Level complete", 72)]),

@@ -14,7 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_gameplay import DATA, REFERENCE, bind, button, dumps, image, obj, text, ui  # noqa: E402
+from make_gameplay import BOTTOM_ROW, DATA, REFERENCE, bind, button, dumps, image, obj, text, ui  # noqa: E402
 
 import gameplay_layout_editor  # noqa: E402  (the UI event system every scene with UI has)
 import main_menu_chest  # noqa: E402  (the timed chest on the main panel)
@@ -67,19 +67,20 @@ def panel(name, title, children, active=False):
 def main_panel():
     # The row of small popups calls the MainMenuButton component on the canvas.
     def row_button(name, label, x, method):
-        return button(name, label, (x, -460), (260, 80), on_click=[bind(CANVAS, "MainMenuButton", method)])
+        return button(name, label, (x, BOTTOM_ROW), (260, 80), on_click=[bind(CANVAS, "MainMenuButton", method)])
 
     return ui("MainPanel", size=(1920, 1080), children=[
         ui("Title", (0, 400), (1400, 120), components=[text("NIGHTMARE HOUSE", 80, (0.85, 0.1, 0.1, 1))]),
-        menu_action("PlayButton", "Play", (-620, 160), "LevelSelectionOn"),
-        menu_call("ContinueButton", "Continue", (-620, 50), "OnContinueBtn"),
-        menu_action("SettingsButton", "Settings", (-620, -60), "SettingPanelOn"),
-        menu_action("RateUsButton", "Rate us", (-620, -170), "RateUsOn"),
-        menu_action("MoreGamesButton", "More games", (-620, -280), "MoreGamePanelOn"),
-        menu_action("PrivacyButton", "Privacy policy", (620, -170), "PrivacyPolicyPanelOn"),
-        menu_action("ExitButton", "Exit", (620, -280), "ExitPanelOn"),
-        menu_call("BackCharacter", "<", (-200, -300), "backPlayer", size=(120, 120)),
-        menu_call("NextCharacter", ">", (200, -300), "nextPlayer", size=(120, 120)),
+        # Two columns of the panels' buttons, above the row of popup buttons.
+        menu_action("PlayButton", "Play", (-620, 185), "LevelSelectionOn"),
+        menu_call("ContinueButton", "Continue", (-620, 75), "OnContinueBtn"),
+        menu_action("SettingsButton", "Settings", (-620, -35), "SettingPanelOn"),
+        menu_action("RateUsButton", "Rate us", (-620, -145), "RateUsOn"),
+        menu_action("MoreGamesButton", "More games", (-620, -255), "MoreGamePanelOn"),
+        menu_action("PrivacyButton", "Privacy policy", (620, -145), "PrivacyPolicyPanelOn"),
+        menu_action("ExitButton", "Exit", (620, -255), "ExitPanelOn"),
+        menu_call("BackCharacter", "<", (-200, -230), "backPlayer", size=(120, 120)),
+        menu_call("NextCharacter", ">", (200, -230), "nextPlayer", size=(120, 120)),
         row_button("ExitPopupButton", "Quit", -780, "OnClickExit"),
         row_button("RatePromptButton", "Rate", -500, "OnClickRateus"),
         row_button("MoreGamesPopupButton", "Games", -220, "OnClickMoreGames"),
@@ -117,7 +118,7 @@ def setting_panel():
         quality_choice("HighQuality", "High", 300, 2),
         button("AdsDemoButton", "Ads demo", (0, -260), (420, 90),
                on_click=[bind(DEMO, "RectArea", "setShown", True)]),
-        menu_action("BackButton", "Back", (0, -400), "SettingPanelOff"),
+        menu_action("BackButton", "Back", (0, BOTTOM_ROW), "SettingPanelOff"),
     ])
 
 
@@ -150,7 +151,7 @@ def level_selection_panel():
         ui("LevelList", (0, 40), (1800, 420), components=[{"type": "ScrollView"}], children=[
             ui("Content", size=(3600, 400), children=[level_button(i) for i in range(LEVEL_COUNT)]),
         ]),
-        menu_action("BackButton", "Back", (0, -400), "LevelSelectionOff"),
+        menu_action("BackButton", "Back", (0, BOTTOM_ROW), "LevelSelectionOff"),
     ])
 
 
@@ -262,7 +263,7 @@ def ads_demo_panel():
                   demo("SceneSwitchButton", "Reload menu", -140, "OnSceneSwitch", "MainMenu"),
                   demo("RateUsButton", "Rate us", -260, "OnRateUs"),
                   native_ad_view(),
-                  button("BackButton", "Back", (0, -400), (420, 90),
+                  button("BackButton", "Back", (0, BOTTOM_ROW), (420, 90),
                          on_click=[bind(DEMO, "RectArea", "setShown", False)]),
               ])
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -19,6 +20,9 @@
 #include "engine/physics/CharacterInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/platform/AppServices.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectArea.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/core/Log.h"
 #include "engine/physics/NavAgent.h"
@@ -36,6 +40,7 @@
 #include "game/level/PlayerController.h"
 #include "game/level/SmokeControl.h"
 #include "game/level/TriggerDetector.h"
+#include "services/FirstNetworkAds.h"
 
 using engine::Object;
 using engine::World;
@@ -122,6 +127,36 @@ TEST(DataTest, EverySceneOfTheBuildListLoadsWithoutErrors) {
         world.step(kDt);
         EXPECT_EQ(world.activeSceneName(), entry.name);
         EXPECT_EQ(log.count(engine::LogLevel::Error), 0) << errors(log);
+    }
+}
+
+// The banner shows at the bottom of the screen over every scene after the start-up consent, so no
+// button may lie under it there: a person could not press it.
+TEST(DataTest, NoButtonLiesUnderTheBanner) {
+    for (const char* name : {"Startup", "MainMenu", "Gameplay"}) {
+        SCOPED_TRACE(name);
+        World world(options());
+        world.loadBuildList();
+        ASSERT_TRUE(world.loadScene(name));
+        world.step(kDt);
+        const auto& app = world.service<engine::AppServices>();
+        const auto size = services::AdSize::anchoredAdaptiveLandscape(services::AdSize::kFullWidth);
+        const float banner = static_cast<float>(size.height) * app.density / 160.0f;
+        std::vector<std::string> covered;
+        std::function<void(const Object&)> visit = [&](const Object& o) {
+            if (o.name() == "ConsentPopup") return;  // answered before any ad loads
+            const auto* rect = o.get<engine::RectArea>();
+            if (rect && o.get<engine::Button>() && rect->screenCenter().y - rect->screenSize().y / 2 < banner - 0.5f)
+                covered.push_back(o.path() + " reaches down to " +
+                                  std::to_string(rect->screenCenter().y - rect->screenSize().y / 2));
+            for (const Object* child : o.children()) visit(*child);
+        };
+        for (const Object* root : world.activeScene()->roots()) visit(*root);
+        EXPECT_TRUE(covered.empty()) << "under the banner's " << banner << " pixels:\n" << [&] {
+            std::string all;
+            for (const std::string& c : covered) all += c + "\n";
+            return all;
+        }();
     }
 }
 
