@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -60,31 +63,36 @@ void main() {
 }
 )";
 
+// LIGHTS (0 to kMaxLights) and TEXTURED (0 or 1) are defined ahead of this text: each pair of them is
+// a program of its own, so that a mesh pays for the lights that reach it and for a texture only where
+// it has one (a software renderer runs both sides of a branch and every turn of a loop).
 const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 out vec4 fragColor;
 uniform vec4 uColor;
-uniform int uTextured;
+#if TEXTURED
 uniform sampler2D uTexture;
+#endif
 uniform vec3 uEmissive;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
-uniform int uLightCount;
-uniform int uLightKind[8];
-uniform vec3 uLightPos[8];
-uniform vec3 uLightDir[8];
-uniform vec3 uLightColor[8];
-uniform float uLightRange[8];
-uniform float uLightCos[8];
+#if LIGHTS > 0
+uniform int uLightKind[LIGHTS];
+uniform vec3 uLightPos[LIGHTS];
+uniform vec3 uLightDir[LIGHTS];
+uniform vec3 uLightColor[LIGHTS];
+uniform float uLightRange[LIGHTS];
+uniform float uLightCos[LIGHTS];
+#endif
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, end; end <= start: no fog
 void main() {
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient;
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uLightCount) break;
+#if LIGHTS > 0
+    for (int i = 0; i < LIGHTS; ++i) {
         vec3 toLight;
         float reach = 1.0;
         if (uLightKind[i] == 2) {
@@ -103,9 +111,12 @@ void main() {
         // Both faces take light: the meshes are drawn without face culling.
         light += uLightColor[i] * reach * abs(dot(n, toLight));
     }
+#endif
     // The texture tints the lit surface; the glow is added over it as it is.
     vec4 surface = uColor;
-    if (uTextured != 0) surface *= texture(uTexture, vUv);
+#if TEXTURED
+    surface *= texture(uTexture, vUv);
+#endif
     vec3 colour = surface.rgb * light + uEmissive;
     if (uFog.y > uFog.x) {
         float f = clamp((length(vWorld - uCamPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
@@ -196,7 +207,7 @@ unsigned compile(GLenum kind, const std::string& source) {
     return s;
 }
 
-unsigned link(bool es, const char* vertex, const char* fragment) {
+unsigned link(bool es, const char* vertex, const std::string& fragment) {
     const std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     GLuint vs = compile(GL_VERTEX_SHADER, header + vertex);
     GLuint fs = compile(GL_FRAGMENT_SHADER, header + fragment);
@@ -297,7 +308,10 @@ GLint at(unsigned program, const char* name) { return glGetUniformLocation(progr
 }  // namespace
 
 GlRenderer::GlRenderer(bool es) : es_(es) {
-    meshProgram_ = link(es, kMeshVertex, kMeshFragment);
+    // The plainest program and the fullest are built at once, so that a driver that cannot build
+    // the mesh shader says so at the start.
+    meshProgram(0, false);
+    meshProgram(kMaxLights, true);
     uiProgram_ = link(es, kUiVertex, kUiFragment);
     for (const MeshData& data : {boxMesh(), roundMesh(0.0f), roundMesh(0.5f), planeMesh()}) {
         Mesh mesh;
@@ -319,6 +333,8 @@ GlRenderer::GlRenderer(bool es) : es_(es) {
                                   reinterpret_cast<void*>(offset * sizeof(float)));
         }
         mesh.count = static_cast<int>(data.indices.size());
+        for (std::size_t v = 0; v < data.vertices.size(); v += kMeshFloats)
+            mesh.radius = std::max(mesh.radius, glm::length(glm::make_vec3(&data.vertices[v])));
         meshes_.push_back(mesh);
     }
     const float quad[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
@@ -357,7 +373,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
-    glDeleteProgram(meshProgram_);
+    for (const auto& [key, program] : meshPrograms_) glDeleteProgram(program.id);
     glDeleteProgram(uiProgram_);
     glDeleteProgram(particleProgram_);
 }
@@ -380,19 +396,34 @@ void GlRenderer::draw(const World& world, glm::ivec2 screen) {
     drawUi(world, screen_);
 }
 
-void GlRenderer::drawScene(const World& world, const Camera& camera, const glm::mat4& viewProj) {
+GlRenderer::MeshProgram& GlRenderer::meshProgram(int lights, bool textured) {
+    MeshProgram& p = meshPrograms_[lights * 2 + (textured ? 1 : 0)];
+    if (p.id) return p;
+    p.id = link(es_, kMeshVertex,
+                "#define LIGHTS " + std::to_string(lights) + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n" +
+                    kMeshFragment);
+    for (auto [field, name] : std::initializer_list<std::pair<GLint MeshProgram::*, const char*>>{
+             {&MeshProgram::viewProj, "uViewProj"},   {&MeshProgram::camPos, "uCamPos"},
+             {&MeshProgram::ambient, "uAmbient"},     {&MeshProgram::fogColor, "uFogColor"},
+             {&MeshProgram::fog, "uFog"},             {&MeshProgram::texture, "uTexture"},
+             {&MeshProgram::model, "uModel"},         {&MeshProgram::normalMat, "uNormalMat"},
+             {&MeshProgram::color, "uColor"},         {&MeshProgram::emissive, "uEmissive"},
+             {&MeshProgram::lightKind, "uLightKind"}, {&MeshProgram::lightPos, "uLightPos"},
+             {&MeshProgram::lightDir, "uLightDir"},   {&MeshProgram::lightColor, "uLightColor"},
+             {&MeshProgram::lightRange, "uLightRange"}, {&MeshProgram::lightCos, "uLightCos"}})
+        p.*field = at(p.id, name);
+    return p;
+}
 
-    glUseProgram(meshProgram_);
+void GlRenderer::drawScene(const World& world, const Camera& camera, const glm::mat4& viewProj) {
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUniformMatrix4fv(at(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glActiveTexture(GL_TEXTURE0);
     const glm::vec3 camPos = camera.object().position();
-    glUniform3fv(at(meshProgram_, "uCamPos"), 1, glm::value_ptr(camPos));
-    glUniform3f(at(meshProgram_, "uAmbient"), 0.06f, 0.06f, 0.07f);
 
-    // The shader takes kMaxLights lights: the directional ones first, then the spot and point
-    // lights whose reach comes nearest to the camera.
+    // Each mesh is lit by at most kMaxLights lights: the directional ones, then the spot and point
+    // lights that reach its bounding sphere, nearest to the camera first.
     std::vector<std::pair<float, const Light*>> lights;
     const Fog* fog = nullptr;
     world.walkActive([&](Object& o) {
@@ -407,59 +438,107 @@ void GlRenderer::drawScene(const World& world, const Camera& camera, const glm::
         return false;
     });
     std::stable_sort(lights.begin(), lights.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    int count = 0;
-    int kinds[kMaxLights];
-    glm::vec3 pos[kMaxLights], dir[kMaxLights], col[kMaxLights];
-    float range[kMaxLights], cosHalf[kMaxLights];
+    struct Lamp {
+        int kind;
+        glm::vec3 pos, dir, col;
+        float range, cosHalf;
+    };
+    std::vector<Lamp> lamps;
+    lamps.reserve(lights.size());
     for (const auto& [away, l] : lights) {
-        if (count == kMaxLights) break;
         const Object& o = l->object();
-        kinds[count] = static_cast<int>(l->kind);
-        pos[count] = o.position();
-        dir[count] = glm::normalize(o.forward());
-        col[count] = glm::vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
-        range[count] = l->range;
-        cosHalf[count] = std::cos(glm::radians(std::clamp(l->spotAngle, 0.0f, 179.0f) * 0.5f));
-        ++count;
+        lamps.push_back({static_cast<int>(l->kind), o.position(), glm::normalize(o.forward()),
+                         glm::vec3(l->color.r, l->color.g, l->color.b) * l->intensity, l->range,
+                         std::cos(glm::radians(std::clamp(l->spotAngle, 0.0f, 179.0f) * 0.5f))});
     }
-    glUniform1i(at(meshProgram_, "uLightCount"), count);
-    if (count > 0) {
-        glUniform1iv(at(meshProgram_, "uLightKind"), count, kinds);
-        glUniform3fv(at(meshProgram_, "uLightPos"), count, glm::value_ptr(pos[0]));
-        glUniform3fv(at(meshProgram_, "uLightDir"), count, glm::value_ptr(dir[0]));
-        glUniform3fv(at(meshProgram_, "uLightColor"), count, glm::value_ptr(col[0]));
-        glUniform1fv(at(meshProgram_, "uLightRange"), count, range);
-        glUniform1fv(at(meshProgram_, "uLightCos"), count, cosHalf);
-    }
-    if (fog)
-        glUniform3f(at(meshProgram_, "uFogColor"), fog->color.r, fog->color.g, fog->color.b);
-    glUniform2f(at(meshProgram_, "uFog"), fog ? fog->start : 0.0f, fog ? fog->end : 0.0f);
 
-    const GLint model = at(meshProgram_, "uModel"), normalMat = at(meshProgram_, "uNormalMat");
-    const GLint colour = at(meshProgram_, "uColor"), emissive = at(meshProgram_, "uEmissive");
-    const GLint textured = at(meshProgram_, "uTextured");
-    glUniform1i(at(meshProgram_, "uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
+    // Only the meshes whose bounding sphere meets the view (between the clip planes too) are drawn,
+    // nearest first, so that the depth test spares the shading of what lies behind them.
+    glm::vec4 planes[6];
+    const glm::mat4 t = glm::transpose(viewProj);
+    for (int i = 0; i < 3; ++i) {
+        planes[2 * i] = t[3] + t[i];
+        planes[2 * i + 1] = t[3] - t[i];
+    }
+    for (glm::vec4& plane : planes) plane /= glm::length(glm::vec3(plane));
+    drawn_.clear();
     world.walkActive([&](Object& o) {
         const MeshRenderer* r = o.get<MeshRenderer>();
         if (!r || !r->enabled()) return false;
         const auto shape = static_cast<std::size_t>(r->shape);
         if (shape >= meshes_.size()) return false;
         const glm::mat4 m = r->modelMatrix();
-        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
-        glUniformMatrix3fv(normalMat, 1, GL_FALSE, glm::value_ptr(n));
-        // A texture that cannot be shown leaves the plain colour (its cache says why, naming the object).
-        const GlTextures::Look look = textures_.of(r->texture, &o);
-        glUniform4f(colour, r->color.r * look.color[0], r->color.g * look.color[1], r->color.b * look.color[2],
-                    r->color.a * look.color[3]);
-        glUniform3f(emissive, r->emissive.r, r->emissive.g, r->emissive.b);
-        glUniform1i(textured, look.texture ? 1 : 0);
-        if (look.texture) glBindTexture(GL_TEXTURE_2D, look.texture);
-        glBindVertexArray(meshes_[shape].vao);
-        glDrawElements(GL_TRIANGLES, meshes_[shape].count, GL_UNSIGNED_SHORT, nullptr);
+        const glm::vec3 centre(m[3]);
+        const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+        const float radius = meshes_[shape].radius * scale;
+        for (const glm::vec4& plane : planes)
+            if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
+        drawn_.push_back({r, m, centre, radius, glm::distance(centre, camPos) - radius});
         return false;
     });
+    std::stable_sort(drawn_.begin(), drawn_.end(), [](const Drawn& a, const Drawn& b) { return a.distance < b.distance; });
+
+    ++frame_;
+    const MeshProgram* current = nullptr;
+    std::vector<int> chosen, shown;  // the lamps of this mesh and those the current program holds
+    for (const Drawn& d : drawn_) {
+        const MeshRenderer* r = d.renderer;
+        chosen.clear();
+        for (int i = 0; i < static_cast<int>(lamps.size()) && static_cast<int>(chosen.size()) < kMaxLights; ++i)
+            if (lamps[i].kind == static_cast<int>(Light::Kind::Directional) ||
+                glm::distance(lamps[i].pos, d.centre) < lamps[i].range + d.radius)
+                chosen.push_back(i);
+        // A texture that cannot be shown leaves the plain colour (its cache says why, naming the object).
+        const GlTextures::Look look = textures_.of(r->texture, &r->object());
+        MeshProgram& p = meshProgram(static_cast<int>(chosen.size()), look.texture != 0);
+        if (&p != current) {
+            glUseProgram(p.id);
+            if (p.frame != frame_) {
+                p.frame = frame_;
+                glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                glUniform3fv(p.camPos, 1, glm::value_ptr(camPos));
+                glUniform3f(p.ambient, 0.06f, 0.06f, 0.07f);
+                if (fog) glUniform3f(p.fogColor, fog->color.r, fog->color.g, fog->color.b);
+                glUniform2f(p.fog, fog ? fog->start : 0.0f, fog ? fog->end : 0.0f);
+                glUniform1i(p.texture, 0);
+                p.lamps.clear();
+            }
+            current = &p;
+        }
+        if (!chosen.empty() && chosen != p.lamps) {
+            p.lamps = chosen;
+            int kinds[kMaxLights];
+            glm::vec3 pos[kMaxLights], dir[kMaxLights], col[kMaxLights];
+            float range[kMaxLights], cosHalf[kMaxLights];
+            const int count = static_cast<int>(chosen.size());
+            for (int k = 0; k < count; ++k) {
+                const Lamp& lamp = lamps[chosen[k]];
+                kinds[k] = lamp.kind;
+                pos[k] = lamp.pos;
+                dir[k] = lamp.dir;
+                col[k] = lamp.col;
+                range[k] = lamp.range;
+                cosHalf[k] = lamp.cosHalf;
+            }
+            glUniform1iv(p.lightKind, count, kinds);
+            glUniform3fv(p.lightPos, count, glm::value_ptr(pos[0]));
+            glUniform3fv(p.lightDir, count, glm::value_ptr(dir[0]));
+            glUniform3fv(p.lightColor, count, glm::value_ptr(col[0]));
+            glUniform1fv(p.lightRange, count, range);
+            glUniform1fv(p.lightCos, count, cosHalf);
+        }
+        const glm::mat4& m = d.model;
+        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(m));
+        glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(n));
+        glUniform4f(p.color, r->color.r * look.color[0], r->color.g * look.color[1], r->color.b * look.color[2],
+                    r->color.a * look.color[3]);
+        glUniform3f(p.emissive, r->emissive.r, r->emissive.g, r->emissive.b);
+        if (look.texture) glBindTexture(GL_TEXTURE_2D, look.texture);
+        const Mesh& mesh = meshes_[static_cast<std::size_t>(r->shape)];
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
+    }
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
 }

@@ -6,6 +6,7 @@
 // touch-input kit's looks, and texts in DejaVu Sans, centred and wrapped to their rectangles. It only
 // reads the world.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 namespace engine {
 
 class Camera;
+class MeshRenderer;
 class Object;
 class Text;
 class World;
@@ -39,6 +41,15 @@ private:
     struct Mesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int count = 0;
+        float radius = 0.0f;  // of the sphere about the mesh's origin that holds every vertex
+    };
+    // A mesh renderer in view this frame, with its distance from the camera.
+    struct Drawn {
+        const MeshRenderer* renderer;
+        glm::mat4 model;
+        glm::vec3 centre;
+        float radius;    // of its bounding sphere
+        float distance;  // from the camera to the nearest of its bounding sphere
     };
     struct TextTexture {
         unsigned texture = 0;
@@ -59,7 +70,21 @@ private:
     const TextTexture* textTexture(const std::string& text, int pixelSize, const float color[4]);
 
     bool es_;
-    unsigned meshProgram_ = 0, uiProgram_ = 0;
+    // A mesh program for a number of lights, with or without a texture; its uniforms' places, the
+    // frame its per-frame uniforms were set for and the lights it holds.
+    struct MeshProgram {
+        unsigned id = 0;
+        int viewProj = -1, camPos = -1, ambient = -1, fogColor = -1, fog = -1, texture = -1;
+        int model = -1, normalMat = -1, color = -1, emissive = -1;
+        int lightKind = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightRange = -1, lightCos = -1;
+        std::uint64_t frame = 0;
+        std::vector<int> lamps;
+    };
+    MeshProgram& meshProgram(int lights, bool textured);  // built the first time it is asked for
+
+    std::map<int, MeshProgram> meshPrograms_;  // by lights * 2 + textured
+    std::uint64_t frame_ = 0;
+    unsigned uiProgram_ = 0;
     std::vector<Mesh> meshes_;  // by MeshRenderer::Shape
     unsigned quadVao_ = 0, quadVbo_ = 0;
     std::map<int, void*> fonts_;  // by pixel size
@@ -68,6 +93,7 @@ private:
     GlTextures textures_;
     glm::ivec2 screen_{0};
     unsigned particleProgram_ = 0, particleVao_ = 0, particleVbo_ = 0;
+    std::vector<Drawn> drawn_;  // this frame's meshes in view, kept to spare the allocations
     std::vector<float> particleVertices_;  // this frame's quads, kept to spare the allocations
 };
 
