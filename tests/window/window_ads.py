@@ -10,12 +10,10 @@
 #   window_ads.py GAME_EXECUTABLE
 # Exits 0 on success, 1 on a failed check, and 77 (skipped) when Xvfb or xdotool is not installed.
 import os
-import subprocess
 import sys
 import tempfile
-import time
 
-from window_support import HEIGHT, RUN_SECONDS, WIDTH, missing_tool, private_display, read_png, report, skipped, window_env
+from window_support import HEIGHT, missing_tool, private_display, read_png, report, run_with_clicks, skipped, window_env
 
 # Level 2 from the start-up scene up to the fail panel, as tests/scenarios/revive_level2.scn plays it.
 TO_FAIL_PANEL = """set-pref int isConsentYes 1
@@ -34,30 +32,6 @@ until active GameManager.Fail_Panel within 20
 # X counts from the top of the window, which sits at the screen's top-left corner (no window manager).
 CLOSE_BUTTON = (1150, 60)   # the overlay's close button: 130, 60 pixels in from the top-right corner
 REVIVE_BUTTON = (640, 400)  # the fail panel's revive button, under the overlay
-
-
-def play(game, env, scenario, ready, clicks):
-    """Runs the scenario in the window; once `ready` (a screenshot) exists, sends the clicks. True
-    when the scenario passed."""
-    run = subprocess.Popen([game, "--quiet", "--scenario", scenario], env=env, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, text=True)
-    try:
-        deadline = time.monotonic() + 90
-        while not os.path.exists(ready) and run.poll() is None and time.monotonic() < deadline:
-            time.sleep(0.05)
-        if os.path.exists(ready):
-            time.sleep(0.2)  # the PNG is whole once the next frame runs
-            for x, y in clicks:
-                subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True, timeout=10)
-                time.sleep(0.4)
-        out, err = run.communicate(timeout=RUN_SECONDS)
-    except subprocess.TimeoutExpired:
-        run.kill()
-        out, err = run.communicate()
-    if run.returncode != 0 or "running headless" in err:
-        print(out, err)
-        return False
-    return True
 
 
 def check_overlay(shot, banner_shot, failures):
@@ -114,7 +88,7 @@ def main():
                         "expect active GameManager.Fail_Panel\n"
                         "expect inactive GameManager.CurrentPlayer\n"
                         "expect ads first rewarded shows=1\n")
-            if not play(game, env, early, shot, [REVIVE_BUTTON, CLOSE_BUTTON]):
+            if not run_with_clicks(game, env, early, shot, [REVIVE_BUTTON, CLOSE_BUTTON]):
                 failures.append("a real click on the close button of a rewarded ad before its end did not close it without a reward")
             elif os.path.exists(shot):
                 check_overlay(shot, panel, failures)
@@ -134,7 +108,7 @@ def main():
                         "until inactive GameManager.Fail_Panel within 0.1\n"
                         "expect active GameManager.CurrentPlayer\n"
                         "expect active GameManager.PlayerControls\n")
-            if not play(game, env, watched, ended, [CLOSE_BUTTON]):
+            if not run_with_clicks(game, env, watched, ended, [CLOSE_BUTTON]):
                 failures.append("a real click on the close button of a rewarded ad watched to its end did not grant the revive")
     return report(failures, "ok: the overlay is drawn over the game; a real early close grants nothing, a close after the end revives")
 

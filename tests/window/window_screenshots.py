@@ -19,12 +19,10 @@ import json
 import math
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
-import time
 
-from window_support import HEIGHT, RUN_SECONDS, WIDTH, missing_tool, private_display, read_png, report, run_game, skipped, window_env, write_png
+from window_support import HEIGHT, WIDTH, missing_tool, private_display, read_png, report, run_game, run_with_clicks, skipped, window_env, write_png
 
 
 VIEW_SCENE = {"objects": [
@@ -170,25 +168,8 @@ def check_clicks(game, display, tmp, failures):
     with open(scenario, "w") as f:
         f.write("launch\nuntil active Startup:/Canvas/ConsentPopup within 10\n"
                 f"screenshot {ready}\nuntil pref isConsentYes 1 within 600\n")
-    env = window_env(display)
-    game_run = subprocess.Popen([game, "--quiet", "--scenario", scenario], env=env, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, text=True)
-    try:
-        deadline = time.monotonic() + 60
-        while not os.path.exists(ready) and game_run.poll() is None and time.monotonic() < deadline:
-            time.sleep(0.05)
-        if os.path.exists(ready):
-            # The window sits at the screen's top-left corner (there is no window manager); X counts
-            # from the top. Confirm is at (640, 320), Yes at (340, 550).
-            for x, y in [(640, 320), (340, 550)]:
-                subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True, timeout=10)
-                time.sleep(0.3)
-        out, err = game_run.communicate(timeout=RUN_SECONDS)
-    except subprocess.TimeoutExpired:
-        game_run.kill()
-        out, err = game_run.communicate()
-    if game_run.returncode != 0:
-        print(out, err)
+    # Confirm is at (640, 320) from the window's top-left corner, Yes at (340, 550).
+    if not run_with_clicks(game, window_env(display), scenario, ready, [(640, 320), (340, 550)], pause=0.3):
         failures.append("real clicks at Confirm and Yes did not answer the consent popup")
 
 

@@ -7,6 +7,7 @@ import os
 import shutil
 import struct
 import subprocess
+import time
 import zlib
 
 WIDTH, HEIGHT = 1280, 720
@@ -135,5 +136,30 @@ def run_game(game, display, args, audio_file=None):
     run = subprocess.run([game, "--quiet"] + args, env=env, capture_output=True, text=True, timeout=RUN_SECONDS)
     if run.returncode != 0 or "running headless" in run.stderr:
         print(run.stdout, run.stderr)
+        return False
+    return True
+
+
+def run_with_clicks(game, env, scenario, ready, clicks, pause=0.4):
+    """Runs the scenario in the window and, once the screenshot `ready` exists, sends real left clicks
+    at `clicks` (X's coordinates: from the top-left corner, where the window sits with no window
+    manager), `pause` seconds apart. True when the scenario passed."""
+    run = subprocess.Popen([game, "--quiet", "--scenario", scenario], env=env, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, text=True)
+    try:
+        deadline = time.monotonic() + RUN_SECONDS
+        while not os.path.exists(ready) and run.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if os.path.exists(ready):
+            time.sleep(0.2)  # the PNG is whole once the next frame runs
+            for x, y in clicks:
+                subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True, timeout=10)
+                time.sleep(pause)
+        out, err = run.communicate(timeout=RUN_SECONDS)
+    except subprocess.TimeoutExpired:
+        run.kill()
+        out, err = run.communicate()
+    if run.returncode != 0 or "running headless" in err:
+        print(out, err)
         return False
     return True

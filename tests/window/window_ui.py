@@ -13,24 +13,12 @@
 # Exits 0 on success, 1 on a failed check, and 77 (skipped) when Xvfb or xdotool is not installed.
 import json
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
-from window_support import HEIGHT, RUN_SECONDS, WIDTH, missing_tool, read_png, report, skipped, start_xvfb, window_env
-
-
-def write_png(path, rows):
-    """An 8-bit RGBA PNG of rows of (r, g, b, a) tuples, top row first."""
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
-    raw = b"".join(b"\0" + bytes(c for pixel in row for c in pixel) for row in rows)
-    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+from window_support import HEIGHT, RUN_SECONDS, WIDTH, missing_tool, read_png, report, skipped, start_xvfb, window_env, write_png
 
 
 def ui(name, position, size, *components, children=None, active=True):
