@@ -474,8 +474,8 @@ TEST_F(VideoTest, ThePlayerFeedsItsImageOnePicturePerFrameOfTheClipInScaledTime)
     World shown(engine::WorldOptions{.dataDir = root, .showsPictures = true});
     shown.loadSceneNow(scene, "Test");
     VideoPlayer& p = *shown.activeScene()->findPath("/Player")->get<VideoPlayer>();
-    const engine::RawImage& screen = *shown.activeScene()->findPath("/Screen")->get<engine::RawImage>();
 #if GAME_VIDEO_PROBE
+    const engine::RawImage& screen = *shown.activeScene()->findPath("/Screen")->get<engine::RawImage>();
     std::uint64_t revision = 0;
     int pictures = 0;
     auto watch = [&](double seconds) {
