@@ -38,5 +38,6 @@ for _ in $(seq 100); do
 done
 [ -s "$number_file" ] || { echo "run_fps: Xvfb gave no display number" >&2; exit 1; }
 
-# Mesa's software renderer; the bench turns vsync off itself.
-env -u WAYLAND_DISPLAY DISPLAY=":$(head -n 1 "$number_file")" LIBGL_ALWAYS_SOFTWARE=1 "$bench" "$@"
+# Mesa's software renderer; the bench turns vsync off itself. The sound goes to SDL's dummy device
+# (mixed, never heard), as a machine without a sound card has no other.
+env -u WAYLAND_DISPLAY DISPLAY=":$(head -n 1 "$number_file")" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "$bench" "$@"
