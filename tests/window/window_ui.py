@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 
-from window_support import HEIGHT, RUN_SECONDS, WIDTH, missing_tool, read_png, report, skipped, start_xvfb, window_env, write_png
+from window_support import HEIGHT, RUN_SECONDS, WIDTH, missing_tool, private_display, read_png, report, skipped, window_env, write_png
 
 
 def ui(name, position, size, *components, children=None, active=True):
@@ -148,26 +148,23 @@ def main():
                     f"until field {KNOB} 0 within 60\n"
                     "until field Slider.value 9 within 60\nframes 2\n"
                     f"screenshot {slid}\n")
-        xvfb, display = start_xvfb()
-        env = window_env(display)
-        game_run = subprocess.Popen([game, "--quiet", "--data", data, "--scenario", scenario], env=env,
-                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        try:
-            if wait_for(drawn, game_run):
-                # The knob's middle is at (240, 140) from the bottom: X counts from the top.
-                drag(env, [(240, 580), (290, 580), (340, 580), (440, 580)])
-                if wait_for(held, game_run):
+        with private_display() as display:
+            env = window_env(display)
+            game_run = subprocess.Popen([game, "--quiet", "--data", data, "--scenario", scenario], env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            try:
+                if wait_for(drawn, game_run):
+                    # The knob's middle is at (240, 140) from the bottom: X counts from the top.
+                    drag(env, [(240, 580), (290, 580), (340, 580), (440, 580)])
+                    if wait_for(held, game_run):
+                        xdo(env, "mouseup", 1)
+                    # The slider at 30 % of its width, then dragged to 90 %.
+                    drag(env, [(660, 110), (700, 110), (800, 110), (900, 110)])
                     xdo(env, "mouseup", 1)
-                # The slider at 30 % of its width, then dragged to 90 %.
-                drag(env, [(660, 110), (700, 110), (800, 110), (900, 110)])
-                xdo(env, "mouseup", 1)
-            out, err = game_run.communicate(timeout=RUN_SECONDS)
-        except subprocess.TimeoutExpired:
-            game_run.kill()
-            out, err = game_run.communicate()
-        finally:
-            xvfb.terminate()
-            xvfb.wait(timeout=10)
+                out, err = game_run.communicate(timeout=RUN_SECONDS)
+            except subprocess.TimeoutExpired:
+                game_run.kill()
+                out, err = game_run.communicate()
         if game_run.returncode != 0 or "running headless" in err:
             print(out, err)
             failures.append("the UI scenario did not pass in a window (the knob or the slider did not follow the real mouse)")

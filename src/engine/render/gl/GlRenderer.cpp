@@ -313,6 +313,8 @@ GlRenderer::GlRenderer(bool es) : es_(es) {
     meshProgram(0, false);
     meshProgram(kMaxLights, true);
     uiProgram_ = link(es, kUiVertex, kUiFragment);
+    ui_ = {at(uiProgram_, "uRect"), at(uiProgram_, "uColor"), at(uiProgram_, "uUv"), at(uiProgram_, "uTextured"),
+           at(uiProgram_, "uRound")};
     for (const MeshData& data : {boxMesh(), roundMesh(0.0f), roundMesh(0.5f), planeMesh()}) {
         Mesh mesh;
         glGenVertexArrays(1, &mesh.vao);
@@ -599,11 +601,11 @@ void GlRenderer::drawParticles(const World& world, const Camera& camera, const g
 }
 
 void GlRenderer::drawRect(glm::vec2 min, glm::vec2 size, const float color[4], unsigned texture, glm::vec4 uv, bool round) {
-    glUniform4f(at(uiProgram_, "uRect"), min.x, min.y, size.x, size.y);
-    glUniform4fv(at(uiProgram_, "uColor"), 1, color);
-    glUniform4f(at(uiProgram_, "uUv"), uv.x, uv.y, uv.z, uv.w);
-    glUniform1i(at(uiProgram_, "uTextured"), texture ? 1 : 0);
-    glUniform1i(at(uiProgram_, "uRound"), round ? 1 : 0);
+    glUniform4f(ui_.rect, min.x, min.y, size.x, size.y);
+    glUniform4fv(ui_.color, 1, color);
+    glUniform4f(ui_.uv, uv.x, uv.y, uv.z, uv.w);
+    glUniform1i(ui_.textured, texture ? 1 : 0);
+    glUniform1i(ui_.round, round ? 1 : 0);
     if (texture) glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }

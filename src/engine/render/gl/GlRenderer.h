@@ -85,6 +85,10 @@ private:
     std::map<int, MeshProgram> meshPrograms_;  // by lights * 2 + textured
     std::uint64_t frame_ = 0;
     unsigned uiProgram_ = 0;
+    // The UI program's per-rectangle uniforms, looked up once.
+    struct {
+        int rect = -1, color = -1, uv = -1, textured = -1, round = -1;
+    } ui_;
     std::vector<Mesh> meshes_;  // by MeshRenderer::Shape
     unsigned quadVao_ = 0, quadVbo_ = 0;
     std::map<int, void*> fonts_;  // by pixel size
