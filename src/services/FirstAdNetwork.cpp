@@ -50,8 +50,13 @@ std::shared_ptr<FirstNetworkCore> FirstAdNetwork::of(engine::World& world) {
 void FirstAdNetwork::initialize(std::function<void(InitStatus)> completion) {
     auto core = currentCore();
     SetupBehaviour setup = AdSimulation::instance().setup(AdNetworkId::First);
-    core->schedule(setup.latency, [core, completion = std::move(completion)] {
-        core->setInitialized();
+    // The task waits inside the core it names: a strong pointer here would keep the core, its worker
+    // thread and its world reference alive for good if the world ended before set-up answered.
+    std::weak_ptr<FirstNetworkCore> weak = core;
+    core->schedule(setup.latency, [weak, completion = std::move(completion)] {
+        auto alive = weak.lock();
+        if (!alive) return;
+        alive->setInitialized();
         if (completion) completion(InitStatus{});
     });
 }

@@ -263,6 +263,21 @@ TEST_F(AdNetworkTest, AnswersForAGoneWorldAreDropped) {
     EXPECT_EQ(answered, 0);
 }
 
+TEST_F(AdNetworkTest, AWorldEndedDuringSetUpFreesItsNetworkAndJoinsItsThread) {
+    std::weak_ptr<FirstNetworkCore> left;
+    bool completed = false;
+    {
+        engine::World other(engine::WorldOptions{GAME_SOURCE_DATA_DIR, nullptr, true});
+        FirstAdNetwork::initialize([&](InitStatus) { completed = true; });
+        other.step(kDt);
+        left = FirstAdNetwork::of(other);
+    }  // one frame into the set-up delay: the pending answer must not keep the network alive
+    EXPECT_TRUE(left.expired());
+    world.makeCurrent();
+    run(1.0);
+    EXPECT_FALSE(completed);
+}
+
 // The second network's listener: records each callback with the thread it came on.
 class SecondListener : public SecondInitListener, public SecondLoadListener, public SecondShowListener {
 public:
