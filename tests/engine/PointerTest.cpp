@@ -88,6 +88,15 @@ public:
         input.pointerUp(engine::TouchInput::kMouse, moves.empty() ? from : moves.back());
         world.step(1.0 / 60.0);
     }
+    // A new element in a group at (10, 20) scaled by 2, on the first canvas at scale factor 2.
+    engine::RectArea& nestedLeaf() {
+        Object* canvas = at("/First");
+        canvas->get<engine::Canvas>()->scaleFactor = 2.0f;
+        Object* group = world.create("Group", canvas);
+        group->add<engine::RectArea>()->anchoredPosition = {10, 20};
+        group->localScale = glm::vec3(2.0f);
+        return *world.create("Leaf", group)->add<engine::RectArea>();
+    }
     World world;
 };
 
@@ -170,16 +179,10 @@ TEST_F(PointerTest, APointerReleasedOnAButtonClicksItAndADragAwayDoesNot) {
 }
 
 TEST_F(PointerTest, AnElementSitsWhereItsParentsScalesAndTheCanvasScaleFactorPutIt) {
-    Object* canvas = at("/First");
-    canvas->get<engine::Canvas>()->scaleFactor = 2.0f;
-    Object* group = world.create("Group", canvas);
-    group->add<engine::RectArea>()->anchoredPosition = {10, 20};
-    group->localScale = glm::vec3(2.0f);
-    Object* leaf = world.create("Leaf", group);
-    auto* rect = leaf->add<engine::RectArea>();
+    engine::RectArea* rect = &nestedLeaf();
     rect->anchoredPosition = {100, 0};
     rect->size = {50, 30};
-    leaf->localScale = glm::vec3(0.5f, 1.0f, 1.0f);
+    rect->setLocalScale(glm::vec3(0.5f, 1.0f, 1.0f));
     // (10 + 2 * 100) * 2 from the middle in x, 20 * 2 in y; the size scaled by 2 * (0.5, 1), then by 2.
     EXPECT_EQ(rect->screenCenter(), glm::vec2(640 + 420, 360 + 40));
     EXPECT_EQ(rect->screenSize(), glm::vec2(100, 120));
@@ -191,15 +194,9 @@ TEST_F(PointerTest, AnElementSitsWhereItsParentsScalesAndTheCanvasScaleFactorPut
 // inside, through its parents' scales and the canvas's factor; one larger than the box lines up with
 // the box's low edge.
 TEST_F(PointerTest, AnElementKeptWithinABoxMovesTheLeastThatBringsItWhollyInside) {
-    Object* canvas = at("/First");
-    canvas->get<engine::Canvas>()->scaleFactor = 2.0f;
-    Object* group = world.create("Group", canvas);
-    group->add<engine::RectArea>()->anchoredPosition = {10, 20};
-    group->localScale = glm::vec3(2.0f);
-    Object* leaf = world.create("Leaf", group);
-    auto* rect = leaf->add<engine::RectArea>();
+    engine::RectArea* rect = &nestedLeaf();
     rect->size = {50, 60};
-    leaf->localScale = glm::vec3(0.5f, 0.5f, 1.0f);
+    rect->setLocalScale(glm::vec3(0.5f, 0.5f, 1.0f));
     // On the screen the leaf is 100 x 120 pixels, its middle at (660, 400) + 4 pixels a unit.
     struct Case {
         const char* name;
