@@ -116,11 +116,7 @@ void AdScreen::addBanner(const std::shared_ptr<BannerView>& banner) {
 void AdScreen::layoutStrip(Strip& strip, const BannerView& banner) {
     const engine::AppServices& app = world_.service<engine::AppServices>();
     const glm::vec2 screen(app.screenWidth, app.screenHeight);
-    // The banner's size is in density-independent pixels: 160 dots per inch is one pixel per unit.
-    const float pixelsPerUnit = (app.density > 0.0f ? app.density : 160.0f) / 160.0f;
-    const AdSize size = banner.size();
-    glm::vec2 px(size.width == AdSize::kFullWidth ? screen.x : size.width * pixelsPerUnit, size.height * pixelsPerUnit);
-    px = glm::min(px, screen);
+    const glm::vec2 px = banner.size().screenPixels(app);
     const glm::vec2 room = (screen - px) * 0.5f;  // from the middle to the edge the strip touches
     glm::vec2 at(0.0f);
     switch (banner.position()) {

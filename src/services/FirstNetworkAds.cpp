@@ -59,6 +59,13 @@ AdSize AdSize::anchoredAdaptiveLandscape(int width) {
 
 AdSize AdSize::smartBanner() { return AdSize{kFullWidth, 50}; }
 
+glm::vec2 AdSize::screenPixels(const engine::AppServices& app) const {
+    const glm::vec2 screen(app.screenWidth, app.screenHeight);
+    const float pixelsPerUnit = (app.density > 0.0f ? app.density : 160.0f) / 160.0f;
+    const glm::vec2 px(width == kFullWidth ? screen.x : width * pixelsPerUnit, height * pixelsPerUnit);
+    return glm::min(px, screen);
+}
+
 // --- full-screen ads --------------------------------------------------------------------------------
 
 FullScreenAd::FullScreenAd(std::weak_ptr<FirstNetworkCore> core, AdFormat format, std::string unitId, double loadedAt)

@@ -11,11 +11,17 @@
 #include <optional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "services/AdSimulation.h"
 #include "services/AdValue.h"
 #include "services/Signal.h"
+
+namespace engine {
+class AppServices;
+}
 
 namespace services {
 
@@ -44,6 +50,9 @@ struct AdSize {
     // the screen's width).
     static AdSize anchoredAdaptiveLandscape(int width);
     static AdSize smartBanner();
+    // The size in pixels on the app's screen: 160 dots per inch is one pixel per unit (a density
+    // that is not known counts as 160), kFullWidth is the screen's width, and never more than the screen.
+    glm::vec2 screenPixels(const engine::AppServices& app) const;
 };
 
 enum class BannerPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };

@@ -88,6 +88,15 @@ public:
         input.pointerUp(engine::TouchInput::kMouse, moves.empty() ? from : moves.back());
         world.step(1.0 / 60.0);
     }
+    // A new element in a group at (10, 20) scaled by 2, on the first canvas at scale factor 2.
+    engine::RectArea& nestedLeaf() {
+        Object* canvas = at("/First");
+        canvas->get<engine::Canvas>()->scaleFactor = 2.0f;
+        Object* group = world.create("Group", canvas);
+        group->add<engine::RectArea>()->anchoredPosition = {10, 20};
+        group->localScale = glm::vec3(2.0f);
+        return *world.create("Leaf", group)->add<engine::RectArea>();
+    }
     World world;
 };
 
@@ -170,21 +179,45 @@ TEST_F(PointerTest, APointerReleasedOnAButtonClicksItAndADragAwayDoesNot) {
 }
 
 TEST_F(PointerTest, AnElementSitsWhereItsParentsScalesAndTheCanvasScaleFactorPutIt) {
-    Object* canvas = at("/First");
-    canvas->get<engine::Canvas>()->scaleFactor = 2.0f;
-    Object* group = world.create("Group", canvas);
-    group->add<engine::RectArea>()->anchoredPosition = {10, 20};
-    group->localScale = glm::vec3(2.0f);
-    Object* leaf = world.create("Leaf", group);
-    auto* rect = leaf->add<engine::RectArea>();
+    engine::RectArea* rect = &nestedLeaf();
     rect->anchoredPosition = {100, 0};
     rect->size = {50, 30};
-    leaf->localScale = glm::vec3(0.5f, 1.0f, 1.0f);
+    rect->setLocalScale(glm::vec3(0.5f, 1.0f, 1.0f));
     // (10 + 2 * 100) * 2 from the middle in x, 20 * 2 in y; the size scaled by 2 * (0.5, 1), then by 2.
     EXPECT_EQ(rect->screenCenter(), glm::vec2(640 + 420, 360 + 40));
     EXPECT_EQ(rect->screenSize(), glm::vec2(100, 120));
     EXPECT_TRUE(rect->containsScreenPoint({640 + 420 + 50, 360 + 40 - 60}));
     EXPECT_FALSE(rect->containsScreenPoint({640 + 420 + 51, 360 + 40}));
+}
+
+// Keeping an element within a box of the screen moves it the least that brings its whole rectangle
+// inside, through its parents' scales and the canvas's factor; one larger than the box lines up with
+// the box's low edge.
+TEST_F(PointerTest, AnElementKeptWithinABoxMovesTheLeastThatBringsItWhollyInside) {
+    engine::RectArea* rect = &nestedLeaf();
+    rect->size = {50, 60};
+    rect->setLocalScale(glm::vec3(0.5f, 0.5f, 1.0f));
+    // On the screen the leaf is 100 x 120 pixels, its middle at (660, 400) + 4 pixels a unit.
+    struct Case {
+        const char* name;
+        glm::vec2 from;
+        glm::vec2 low, high;
+        glm::vec2 centre;
+    };
+    const Case cases[] = {
+        {"inside stays", {0, 0}, {0, 90}, {1280, 720}, {660, 400}},
+        {"right and below", {200, -200}, {0, 90}, {1280, 720}, {1230, 150}},
+        {"left and above", {-300, 200}, {0, 90}, {1280, 720}, {50, 660}},
+        {"taller than the box", {0, 0}, {0, 0}, {1280, 100}, {660, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rect->anchoredPosition = c.from;
+        rect->keepWithin(c.low, c.high);
+        EXPECT_NEAR(rect->screenCenter().x, c.centre.x, 1e-3f);
+        EXPECT_NEAR(rect->screenCenter().y, c.centre.y, 1e-3f);
+        EXPECT_EQ(rect->screenSize(), glm::vec2(100, 120));
+    }
 }
 
 // A canvas scales with the screen from its reference resolution by the smaller of the two ratios, so

@@ -141,6 +141,30 @@ TEST_F(ChestTest, TakingTheRewardLogsTheCashAndLocksForAFullPeriod) {
     EXPECT_EQ(world->routineCount(), 1u);
 }
 
+// Hiding the chest (opening another panel hides the menu's) ends its timer with its object's
+// routines; each showing counts on from the stored moment and unlocks on time.
+TEST_F(ChestTest, ShownAgainAfterBeingHiddenTheChestCountsOnAndUnlocksOnTime) {
+    storeMoment(kNow.plusSeconds(10));
+    start();
+    engine::Object& chest = *world->activeScene()->findPath("/Chest");
+    EXPECT_EQ(hms(), "0 0 10");
+    chest.setOwnActive(false);
+    run(3);
+    EXPECT_EQ(hms(), "0 0 10");  // nothing counts while it is hidden
+    chest.setOwnActive(true);
+    EXPECT_EQ(hms(), "0 0 7");
+    run(2);
+    EXPECT_EQ(hms(), "0 0 5");
+    EXPECT_EQ(world->routineCount(), 1u);
+    chest.setOwnActive(false);
+    run(10);
+    chest.setOwnActive(true);
+    EXPECT_TRUE(shown("/Chest/Unlocked"));
+    EXPECT_FALSE(shown("/Chest/Locked"));
+    EXPECT_EQ(text("/Chest/Info"), "Get 500 cash Now.");
+    EXPECT_EQ(world->routineCount(), 0u);
+}
+
 TEST_F(ChestTest, TheCountdownRunsInRealTimeWhileTheGameIsPaused) {
     start();
     world->time().scale = 0.0;

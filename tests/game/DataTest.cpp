@@ -20,7 +20,6 @@
 #include "engine/physics/CharacterInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/platform/AppServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectArea.h"
 #include "engine/physics/ColliderShape.h"
@@ -32,6 +31,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/World.h"
+#include "game/ads/AdsManager.h"
 #include "game/level/AI_Controller.h"
 #include "game/level/FlameControl.h"
 #include "game/level/GameManager.h"
@@ -40,7 +40,6 @@
 #include "game/level/PlayerController.h"
 #include "game/level/SmokeControl.h"
 #include "game/level/TriggerDetector.h"
-#include "services/FirstNetworkAds.h"
 
 using engine::Object;
 using engine::World;
@@ -139,9 +138,7 @@ TEST(DataTest, NoButtonLiesUnderTheBanner) {
         world.loadBuildList();
         ASSERT_TRUE(world.loadScene(name));
         world.step(kDt);
-        const auto& app = world.service<engine::AppServices>();
-        const auto size = services::AdSize::anchoredAdaptiveLandscape(services::AdSize::kFullWidth);
-        const float banner = static_cast<float>(size.height) * app.density / 160.0f;
+        const float banner = AdsManager::bannerStripHeight(world);
         std::vector<std::string> covered;
         std::function<void(const Object&)> visit = [&](const Object& o) {
             if (o.name() == "ConsentPopup") return;  // answered before any ad loads

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
+#include "engine/platform/AppServices.h"
 #include "engine/platform/JoystickLook.h"
 #include "engine/platform/TouchButtonLook.h"
 #include "engine/ui/Canvas.h"
@@ -42,7 +43,8 @@ json copy(const std::string& name, int index, glm::vec2 at) {
 }
 
 // The live controls, one of each kind (a plain button, the kit's touch button, the kit's joystick),
-// the touch zone, and the editing canvas (scale factor 2) with a copy of each control.
+// the touch zone, and the editing canvas (scale factor 2, whatever the screen) with a copy of each
+// control.
 json editorScene() {
     const char* live = R"({"name": "Live", "components": [{"type": "Canvas"}], "children": [
       {"name": "Pause", "components": [{"type": "RectArea", "anchoredPosition": [500, 300]}, {"type": "Image"}, {"type": "Button"}]},
@@ -65,7 +67,8 @@ json editorScene() {
         "buttonSize": "/Edit/Size", "transparency": "/Edit/Alpha", "color": [0.2, 0.4, 0.6, 1],
         "joytick": ["/Edit/JoyNo", "/Edit/JoyYes"], "touchZone": ["/Edit/ZoneNo", "/Edit/ZoneYes"],
         "controlJoystick": "/Live/Stick", "controlTouchzone": "/Live/Zone", "drageableJoystick": "/Edit/Copy2"}]},
-      {"name": "Edit", "active": false, "components": [{"type": "Canvas", "scaleFactor": 2}], "children": [
+      {"name": "Edit", "active": false, "components": [{"type": "Canvas", "scaleFactor": 2, "referenceResolution": [0, 0]}],
+       "children": [
         {"name": "Size", "components": [{"type": "Slider", "minValue": 0.5, "maxValue": 2, "value": 1,
           "onValueChanged": [{"target": "/Editor", "component": "UICustomization", "method": "ButtonSize", "value": true}]}]},
         {"name": "Alpha", "components": [{"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
@@ -84,9 +87,13 @@ json editorScene() {
 class LayoutEditorTest : public ::testing::Test {
 protected:
     LayoutEditorTest() { start(); }
-    // A new world on the same store: what a restart of the game shows.
+    // A new world on the same store: what a restart of the game shows. The screen of 3200 x 1800
+    // pixels is 1600 x 900 units of the editing canvas either side of its middle; its banner strip is
+    // 90 pixels high.
     void start() {
         world = std::make_unique<engine::World>(engine::WorldOptions{{}, &prefs});
+        world->service<engine::AppServices>().screenWidth = kWidth;
+        world->service<engine::AppServices>().screenHeight = kHeight;
         world->loadSceneNow(editorScene(), "Gameplay");
     }
     Object* at(const std::string& path) const { return world->activeScene()->findPath(path); }
@@ -114,7 +121,19 @@ protected:
         world->step(1.0 / 60.0);
     }
     float pref(const std::string& key) const { return prefs.readFloat(key, -99.0f); }
+    // Copy i's whole rectangle lies on the screen and above the banner's strip.
+    void expectClear(int i) const {
+        const engine::RectArea& copy = rect("/Edit/Copy" + std::to_string(i));
+        const glm::vec2 low = copy.screenCenter() - copy.screenSize() * 0.5f;
+        const glm::vec2 high = copy.screenCenter() + copy.screenSize() * 0.5f;
+        EXPECT_GE(low.x, -1e-3f);
+        EXPECT_GE(low.y, kBanner - 1e-3f);
+        EXPECT_LE(high.x, kWidth + 1e-3f);
+        EXPECT_LE(high.y, kHeight + 1e-3f);
+    }
 
+    static constexpr int kWidth = 3200, kHeight = 1800;
+    static constexpr float kBanner = 90.0f;
     engine::Prefs prefs;
     std::unique_ptr<engine::World> world;
 };
@@ -166,8 +185,10 @@ TEST_F(LayoutEditorTest, TheStoredFlagsDecideWhatCreationLoadsAndWhichControlMov
                 EXPECT_EQ(live.localScale(), glm::vec3(1.5f));
                 EXPECT_EQ(copy.localScale(), glm::vec3(1.5f));
                 EXPECT_FLOAT_EQ(liveAlpha(i), 0.25f + 0.25f * i);
-                // The load tints the live controls only; the copies keep the scene's look.
-                EXPECT_FLOAT_EQ(alphaOf("/Edit/Copy" + std::to_string(i) + "/Face"), 0.8f);
+                // The copies start from the stored transparency too, the highlight excepted.
+                EXPECT_FLOAT_EQ(alphaOf("/Edit/Copy" + std::to_string(i) + "/Face"), 0.25f + 0.25f * i);
+                EXPECT_FLOAT_EQ(alphaOf("/Edit/Copy" + std::to_string(i) + "/Label"), 0.25f + 0.25f * i);
+                EXPECT_FLOAT_EQ(alphaOf("/Edit/Copy" + std::to_string(i) + "/Highlight"), 1.0f);
             } else {
                 EXPECT_NE(live.anchoredPosition, glm::vec2(7.0f + i, 8.0f));
                 EXPECT_FLOAT_EQ(liveAlpha(i), 1.0f);
@@ -225,14 +246,20 @@ TEST_F(LayoutEditorTest, SaveAfterAMoveAndAFadeStoresEveryControlAndAppliesItLiv
     EXPECT_FALSE(at("/Edit")->ownActive());
     EXPECT_TRUE(at("/Live")->ownActive());
 
-    // After a restart the live controls show the stored look, the copies the scene's; a save that
-    // leaves the slider alone stores the copies' own alpha for every control.
+    // After a restart the live controls and the copies show the stored look, so a save that leaves
+    // the slider alone keeps every control's transparency, and pressing a handle shows it on the slider.
     start();
     EXPECT_EQ(rect("/Live/Jump").anchoredPosition, glm::vec2(505, -210));
     EXPECT_FLOAT_EQ(liveAlpha(1), 0.5f);
-    EXPECT_FLOAT_EQ(alphaOf("/Edit/Copy1/Face"), 0.8f);
+    EXPECT_FLOAT_EQ(alphaOf("/Edit/Copy1/Face"), 0.5f);
+    editor().CustomizeControll();
+    drag(1, {0, 0});
+    EXPECT_FLOAT_EQ(at("/Edit/Alpha")->get<engine::Slider>()->value, 0.5f);
     editor().SaveData();
-    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(pref(UICustomization::key(i, "Transparency")), 0.8f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(pref(UICustomization::key(i, "Transparency")), i == 1 ? 0.5f : 0.8f) << i;
+    start();
+    EXPECT_FLOAT_EQ(liveAlpha(1), 0.5f);
 }
 
 TEST_F(LayoutEditorTest, ExitPutsTheCopiesBackWhereTheLiveControlsAreAndKeepsTheirNewSize) {
@@ -285,6 +312,73 @@ TEST_F(LayoutEditorTest, AHandleLockedAt190NeverTakesItsCopyLower) {
         drag(0, {20, -300});  // 10 and -150 units: y would be 150
         EXPECT_EQ(rect("/Edit/Copy0").anchoredPosition, glm::vec2(510, lock ? 190 : 150));
         EXPECT_FALSE(at("/Edit/Copy0/Highlight")->ownActive());  // shown only during the drag
+    }
+}
+
+// A copy under the banner's strip or off the screen would put its live control where no one can
+// press it; the pause button is the only way back into the editor. So every copy's whole rectangle
+// stays on the screen and above the strip: while it is dragged (by the least move), when it grows,
+// and when a stored layout is applied (pulled back in, keeping its size).
+TEST_F(LayoutEditorTest, EveryCopyStaysWhollyOnTheScreenAndAboveTheBanner) {
+    // The 100-unit copies are 200 pixels on the screen: their middle stays 100 pixels from each
+    // edge and 190 from the bottom, 3200 and 1800 pixels being 800 and 450 units from the middle.
+    struct DragCase {
+        const char* name;
+        int copy;
+        glm::vec2 pixels;
+        glm::vec2 at;
+    };
+    const DragCase drags[] = {
+        {"down under the banner", 1, {0, -2000}, {500, -355}},
+        {"off the right", 0, {2000, 0}, {750, 300}},
+        {"off the top", 0, {0, 2000}, {500, 400}},
+        {"off the bottom-left corner", 2, {-2000, -2000}, {-750, -355}},
+        {"a step that stays inside", 1, {100, 60}, {550, -170}},
+    };
+    for (const DragCase& c : drags) {
+        SCOPED_TRACE(c.name);
+        start();
+        editor().Joystick();
+        editor().CustomizeControll();
+        drag(c.copy, c.pixels);
+        const glm::vec2 at = rect("/Edit/Copy" + std::to_string(c.copy)).anchoredPosition;
+        EXPECT_NEAR(at.x, c.at.x, 1e-3f);
+        EXPECT_NEAR(at.y, c.at.y, 1e-3f);
+        expectClear(c.copy);
+    }
+
+    // Grown in the top-right corner, the copy moves in by its growth.
+    start();
+    editor().CustomizeControll();
+    drag(0, {2000, 2000});
+    at("/Edit/Size")->get<engine::Slider>()->setValue(2.0f);
+    EXPECT_EQ(rect("/Edit/Copy0").localScale(), glm::vec3(2.0f));
+    EXPECT_NEAR(rect("/Edit/Copy0").anchoredPosition.x, 700.0f, 1e-3f);
+    EXPECT_NEAR(rect("/Edit/Copy0").anchoredPosition.y, 350.0f, 1e-3f);
+    expectClear(0);
+
+    // A layout stored off the screen and under the banner comes back in, with its size.
+    prefs.eraseAll();
+    prefs.writeInt("IsPositionChanged", 1);
+    const glm::vec2 stored[] = {{5000, 5000}, {0, -5000}, {-5000, 0}};
+    for (int i = 0; i < 3; ++i) {
+        prefs.writeFloat(UICustomization::key(i, "positionX"), stored[i].x);
+        prefs.writeFloat(UICustomization::key(i, "positionY"), stored[i].y);
+        for (const char* s : {"scaleX", "scaleY", "scaleZ"}) prefs.writeFloat(UICustomization::key(i, s), 1.5f);
+        prefs.writeFloat(UICustomization::key(i, "Transparency"), 1.0f);
+    }
+    start();
+    // 150 units are 300 pixels: the middle stays 150 pixels from each edge, 240 from the bottom.
+    const glm::vec2 pulled[] = {{725, 375}, {0, -330}, {-725, 0}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const UIButtons& b = editor().uiButtons[i];
+        EXPECT_NEAR(b.dragableButton->anchoredPosition.x, pulled[i].x, 1e-3f);
+        EXPECT_NEAR(b.dragableButton->anchoredPosition.y, pulled[i].y, 1e-3f);
+        EXPECT_EQ(b.controllButton->anchoredPosition, b.dragableButton->anchoredPosition);
+        EXPECT_EQ(b.dragableButton->localScale(), glm::vec3(1.5f));
+        EXPECT_EQ(b.controllButton->localScale(), glm::vec3(1.5f));
+        expectClear(i);
     }
 }
 

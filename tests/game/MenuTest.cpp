@@ -401,19 +401,62 @@ TEST_F(MenuTest, AnAcceptedCallSilencesTheGameAndTheVideosEndBringsEverythingBac
     EXPECT_FALSE(video.ownActive());
 }
 
-TEST_F(MenuTest, LeavingTheVideoEarlyBringsOnlyTheCanvasBack) {
+// Leaving the video early and its time limit bring the menu and the game's audio back, with no ad and
+// no event (those follow only a video that plays to its end).
+TEST_F(MenuTest, LeavingTheVideoOrItsTimeLimitBringsTheCanvasAndTheAudioBackAlone) {
+    launchToMenu();
+    engine::AudioSource& music = *SoundManager::Instance()->object().get<engine::AudioSource>();
+    for (bool leave : {true, false}) {
+        SCOPED_TRACE(leave ? "left early" : "time limit");
+        menu().OnPrankVideoStart();
+        engine::Object& video = *menu().CutScene;
+        video.get<engine::VideoPlayer>()->setEnabled(false);  // it never ends on its own
+        run(2.0);
+        EXPECT_FALSE(music.enabled());
+        if (leave) {
+            ASSERT_TRUE(engine::callByName(*video.get<VideoCompleteChecker>(), "QuitVideoCall"));
+            EXPECT_FALSE(video.get<engine::AudioSource>()->playing());  // the soundtrack ends with it
+        } else {
+            run(13.0 - 2 * kDt);
+            EXPECT_TRUE(video.ownActive());
+            EXPECT_FALSE(music.enabled());
+            run(3 * kDt);
+        }
+        EXPECT_TRUE(menu().MainCanvas->ownActive());
+        EXPECT_FALSE(video.ownActive());
+        EXPECT_TRUE(music.enabled());
+        run(15.0);  // past the time limit of the call left early
+        EXPECT_TRUE(music.enabled());
+    }
+    EXPECT_EQ(interstitialShows(), 0);
+    EXPECT_EQ(events("Call_Completed"), 0);
+    EXPECT_EQ(logCount("Video has finished playing."), 0);
+}
+
+// An earlier call's time limit falls 14 or 15 s after it was accepted, perhaps within a later call:
+// it neither ends the later call's video nor gives the game's audio back while that plays.
+TEST_F(MenuTest, AnEarlierCallsTimeLimitLeavesALaterCallAlone) {
     launchToMenu();
     engine::AudioSource& music = *SoundManager::Instance()->object().get<engine::AudioSource>();
     menu().OnPrankVideoStart();
+    engine::Object& video = *menu().CutScene;
+    video.get<engine::VideoPlayer>()->setEnabled(false);  // it never ends on its own
     run(2.0);
-    ASSERT_TRUE(engine::callByName(*menu().CutScene->get<VideoCompleteChecker>(), "QuitVideoCall"));
-    EXPECT_TRUE(menu().MainCanvas->ownActive());
-    EXPECT_FALSE(menu().CutScene->ownActive());
-    EXPECT_FALSE(music.enabled());
-    EXPECT_FALSE(menu().CutScene->get<engine::AudioSource>()->playing());  // the soundtrack ends with it
+    ASSERT_TRUE(engine::callByName(*video.get<VideoCompleteChecker>(), "QuitVideoCall"));
+    EXPECT_TRUE(music.enabled());
     run(8.0);
-    EXPECT_EQ(events("Call_Completed"), 0);
-    EXPECT_EQ(logCount("Video has finished playing."), 0);
+    menu().OnPrankVideoStart();  // 10 s after the first
+    EXPECT_FALSE(music.enabled());
+    run(5.0 + 2 * kDt);  // past the first call's limit
+    EXPECT_TRUE(video.ownActive());
+    EXPECT_FALSE(menu().MainCanvas->ownActive());
+    EXPECT_FALSE(music.enabled());
+    run(10.0 - 4 * kDt);  // the later call's own limit, 15 s after it was accepted
+    EXPECT_TRUE(video.ownActive());
+    run(3 * kDt);
+    EXPECT_FALSE(video.ownActive());
+    EXPECT_TRUE(menu().MainCanvas->ownActive());
+    EXPECT_TRUE(music.enabled());
 }
 
 TEST_F(MenuTest, TheFreeCashViewShowsBothResultPanelsAndReopensAtTheConfirmation) {

@@ -1,8 +1,12 @@
 // The win and fail roads: their timelines, rotating texts, level events, unlock rule, rate-us check, layers.
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +253,48 @@ TEST_F(WinFailTest, TheWinPanelUnlocksTheNextLevelAndAsksForRatingOnceForTheStor
             EXPECT_EQ(RateUS_Popup::instance->rateUScount, c.checks);
         }
     }
+}
+
+// The level roads put the progress they store on disk at once: a kill or a crash on the win panel,
+// or before the skipped level loads, keeps it.
+TEST_F(WinFailTest, TheLevelRoadsPutTheProgressTheyStoreOnDiskAtOnce) {
+    struct Case {
+        const char* name;
+        void (*road)();
+        const char* key;
+        int stored;
+    };
+    const Case cases[] = {
+        {"the win", [] { GameManager::Instance()->currentLevelController().Win(); }, "isTutorial", 1},
+        {"the win panel's unlock", [] { GameManager::Instance()->currentLevelController().WinPanel(); }, "TotalLevel",
+         3},
+        {"the win panel's rate-us check", [] { GameManager::Instance()->currentLevelController().WinPanel(); },
+         "GameComplete", 1},
+        {"the skip", [] { GameManager::Instance()->SkipLevel(); }, "TotalLevel", 3},
+    };
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("level-roads-on-disk-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        {
+            std::unique_ptr<engine::Prefs> store = engine::Prefs::inFolder(folder);
+            engine::World fresh(engine::WorldOptions{GAME_SOURCE_DATA_DIR, store.get(), true});
+            fresh.loadBuildList();
+            store->writeInt("StoryCutscene", 1);
+            store->writeInt("CurrentLevel", 2);
+            store->writeInt("TotalLevel", 2);
+            SceneOptions options;
+            options.rateUs = true;
+            fresh.loadSceneNow(leveltest::gameplayScene(options), "Gameplay");
+            fresh.step(leveltest::kDt);
+            c.road();
+            EXPECT_EQ(store->readInt(c.key), c.stored);
+            // What a process started now would read, while this one still runs.
+            EXPECT_EQ(engine::Prefs::inFolder(folder)->readInt(c.key), c.stored);
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(WinFailTest, WithoutTheServicesBothRoadsStillReachTheirPanelsSilently) {

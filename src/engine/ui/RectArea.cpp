@@ -3,6 +3,7 @@
 
 #include "engine/ui/RectArea.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -44,13 +45,15 @@ const Object* canvasObject(const RectArea& rect) {
 
 // The element's centre in UI units from the canvas's middle, and the scale of its own size: from the
 // canvas down, each offset is scaled by the scales above it, and each scale multiplies the next.
-void placeInCanvas(const RectArea& rect, glm::vec2& centre, glm::vec2& scale) {
+// `offsetScale`, when asked for, gets the scale of the element's own anchored position.
+void placeInCanvas(const RectArea& rect, glm::vec2& centre, glm::vec2& scale, glm::vec2* offsetScale = nullptr) {
     const Object* top = canvasObject(rect);
     std::vector<const Object*> chain;  // the element up to the canvas's child
     for (const Object* o = &rect.object(); o && o != top; o = o->parent()) chain.push_back(o);
     centre = glm::vec2(0.0f);
     scale = glm::vec2(1.0f);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (offsetScale && *it == &rect.object()) *offsetScale = scale;
         if (const RectArea* r = (*it)->get<RectArea>()) centre += r->anchoredPosition * scale;
         // A scroll view's content moves with the scroll.
         const Object* parent = (*it)->parent();
@@ -81,6 +84,22 @@ glm::vec2 RectArea::screenSize() const {
     placeInCanvas(*this, centre, scale);
     const Canvas* c = canvas();
     return glm::abs(size * scale) * (c ? c->pixelScale() : 1.0f);
+}
+
+void RectArea::keepWithin(glm::vec2 low, glm::vec2 high) {
+    glm::vec2 centre, scale, offsetScale(1.0f);
+    placeInCanvas(*this, centre, scale, &offsetScale);
+    const Canvas* c = canvas();
+    const glm::vec2 pixelsPerUnit = offsetScale * (c ? c->pixelScale() : 1.0f);
+    const glm::vec2 at = screenCenter();
+    const glm::vec2 half = screenSize() * 0.5f;
+    for (int axis = 0; axis < 2; ++axis) {
+        // Low edge last, so that it wins when the rectangle is larger than the box.
+        const float wanted = std::max(std::min(at[axis], high[axis] - half[axis]), low[axis] + half[axis]);
+        // A parent scaled to nothing leaves no way to move the element on the screen.
+        if (wanted != at[axis] && pixelsPerUnit[axis] != 0.0f)
+            anchoredPosition[axis] += (wanted - at[axis]) / pixelsPerUnit[axis];
+    }
 }
 
 bool RectArea::containsScreenPoint(glm::vec2 point) const {

@@ -38,6 +38,10 @@ public:
     glm::vec2 screenCenter() const;
     glm::vec2 screenSize() const;
     bool containsScreenPoint(glm::vec2 point) const;
+    // Moves the element (its anchored position) by the least amount that brings its whole rectangle
+    // on the screen inside the box from `low` to `high`, in pixels; one larger than the box lines up
+    // with the box's low edge.
+    void keepWithin(glm::vec2 low, glm::vec2 high);
 };
 
 }  // namespace engine

@@ -294,7 +294,7 @@ void AdsManager::RequestBannerAd() {
     engine::log::info("banner normal load request called  " + BannerID);
     const std::string unit = BannerID.empty() ? FirstAdNetwork::sampleUnitId(AdFormat::Banner) : BannerID;
     if (bannerView) bannerView->destroy();
-    bannerAdSize = services::AdSize::anchoredAdaptiveLandscape(services::AdSize::kFullWidth);
+    bannerAdSize = bannerSize();
     bannerView = services::BannerView::create(unit, bannerAdSize, bannerPosition);
     bannerView->onLoaded.add([this] { OnBannerAdLoaded(); });
     bannerView->onFailedToLoad.add([this](AdError e) { OnBannerAdFailedToLoad(e); });
@@ -302,6 +302,14 @@ void AdsManager::RequestBannerAd() {
     bannerView->onClosed.add([this] { OnBannerAdClosed(); });
     bannerView->onPaid.add([this](AdValue v) { HandleAdPaidEvent(v, "banner"); });
     bannerView->load(CreateAdRequest());
+}
+
+services::AdSize AdsManager::bannerSize() {
+    return services::AdSize::anchoredAdaptiveLandscape(services::AdSize::kFullWidth);
+}
+
+float AdsManager::bannerStripHeight(engine::World& world) {
+    return bannerSize().screenPixels(world.service<engine::AppServices>()).y;
 }
 
 void AdsManager::HideBanner() {

@@ -114,6 +114,11 @@ public:
     void ShowBanner();
     void RequestBannerAd();
     void HideBanner();
+    // The size the banner asks for: the anchored adaptive landscape size across the screen.
+    static services::AdSize bannerSize();
+    // The height in pixels of the strip that banner takes at the bottom of `world`'s screen. No
+    // control may reach into it: a person could not press it there.
+    static float bannerStripHeight(engine::World& world);
     void LoadOpenAppAd(bool showWhenLoad);
     void ShowOpenApp(float TimeDelay, bool LoadAd);
 

@@ -341,8 +341,10 @@ void GameManager::SkipLevel() {
     prefs.writeInt("Retry", 0);
     if (AdsManager* ads = AdsManager::Instance())
         ads->LogEvent("level_skip_" + std::to_string(prefs.readInt("CurrentLevel")));
-    if (currentLevel == prefs.readInt("TotalLevel") && currentLevel <= Levels.length() - 2)
+    if (currentLevel == prefs.readInt("TotalLevel") && currentLevel <= Levels.length() - 2) {
         prefs.writeInt("TotalLevel", prefs.readInt("TotalLevel") + 1);
+        prefs.save();  // the unlock is on disk at once, as a win's is
+    }
     click();
     prefs.writeInt("CurrentLevel", prefs.readInt("CurrentLevel") + 1);
     LoadScene::handOff(world(), "Gameplay");

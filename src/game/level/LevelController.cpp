@@ -57,7 +57,11 @@ void LevelController::Win() {
     gm.FadePanel->setOwnActive(true);
     callLater("EnableCutscene", 0.5);
     engine::Prefs& prefs = world().prefs();
-    if (prefs.readInt("isTutorial") == 0) prefs.writeInt("isTutorial", 1);
+    // Progress is written to disk at once: a crash or a kill before the next scene change keeps it.
+    if (prefs.readInt("isTutorial") == 0) {
+        prefs.writeInt("isTutorial", 1);
+        prefs.save();
+    }
 }
 
 void LevelController::EnableCutscene() {
@@ -86,11 +90,16 @@ void LevelController::WinPanel() {
     // Winning the highest unlocked level unlocks the next one, unless it was the last.
     const bool lastLevel = gm.currentLevel > gm.Levels.length() - 2;
     const int unlocked = prefs.readInt("TotalLevel");
-    if (gm.currentLevel == unlocked && !lastLevel) prefs.writeInt("TotalLevel", unlocked + 1);
+    // Progress is written to disk at once: a crash or a kill on the win panel keeps the win.
+    if (gm.currentLevel == unlocked && !lastLevel) {
+        prefs.writeInt("TotalLevel", unlocked + 1);
+        prefs.save();
+    }
 
     // The rate-us prompt is asked about once for the life of the stored data.
     if (!lastLevel && RateUS_Popup::instance && prefs.readInt("GameComplete") == 0) {
         prefs.writeInt("GameComplete", 1);
+        prefs.save();
         RateUS_Popup::instance->CheckRateUS();
     }
 }

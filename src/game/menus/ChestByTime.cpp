@@ -68,6 +68,11 @@ void ChestByTime::onCreate() {
     }
     targetDate = engine::DateTime::fromStoredForm(*form);
     showLocked();
+    // The timer begins in onEnable, which follows at once.
+}
+
+void ChestByTime::onEnable() {
+    stopAllRoutines();
     startRoutine(Timer(), "Timer");
 }
 

@@ -37,6 +37,9 @@ public:
     static constexpr const char* kKey = "UnlockChestTime";
 
     void onCreate() override;
+    // Each showing counts down again from the stored moment: hiding the chest's object (opening
+    // another panel hides the menu's) ends its timer with its other routines.
+    void onEnable() override;
     void GetReward();
 
     // Parses a stored "UnlockChestTime": the whole text a signed 64-bit decimal, else nothing.

@@ -52,6 +52,7 @@ void DragWindow::onDragStep(const engine::PointerEvent& event) {
     engine::RectArea& copy = *dragRectTransform;
     copy.anchoredPosition += event.delta / scale;
     if (isLockAcnhorPosition && copy.anchoredPosition.y < kLowestY) copy.anchoredPosition.y = kLowestY;
+    UICustomization::keepClear(copy);
 }
 
 void DragWindow::onDragEnd(const engine::PointerEvent&) {

@@ -236,19 +236,27 @@ void MenuManager::OnCancelCall() {
 }
 
 void MenuManager::OnPrankVideoStart() {
-    // The game's audio is silenced until the video's end gives it back.
-    if (SoundManager* sound = SoundManager::Instance())
-        level::componentOn<engine::AudioSource>(sound->object()).setEnabled(false);
+    // The game's audio is silenced until the video ends, is left, or runs out of time.
+    setGameAudio(false);
     if (AdsManager* ads = AdsManager::Instance()) ads->LogEvent("Call_Accepted");
     show(CutScene, true);
     show(MainCanvas, false);
     show(PrankCallPopup, false);
     const int total = world().prefs().readInt("TotalLevel");
-    startRoutine(PrankVideoTimeLimit(total <= 3 || total >= 8 ? 15.0f : 14.0f), "PrankVideoTimeLimit");
+    // An earlier call's time limit would end this call's video early and give the audio back while it
+    // plays: this call's own limit takes its place.
+    stopRoutine(timeLimit_);
+    timeLimit_ = startRoutine(PrankVideoTimeLimit(total <= 3 || total >= 8 ? 15.0f : 14.0f), "PrankVideoTimeLimit");
 }
 
 engine::Routine MenuManager::PrankVideoTimeLimit(float seconds) {
     co_await engine::waitSeconds(seconds);
     show(CutScene, false);
     show(MainCanvas, true);
+    setGameAudio(true);
+}
+
+void MenuManager::setGameAudio(bool on) {
+    if (SoundManager* sound = SoundManager::Instance())
+        level::componentOn<engine::AudioSource>(sound->object()).setEnabled(on);
 }

@@ -71,12 +71,18 @@ public:
     void InvokePrankCall();
     void OnPrankCallStart();
     void OnCancelCall();
-    // Accepts the call: the chosen video plays with the game's audio silenced, under a time limit.
+    // Accepts the call: the chosen video plays with the game's audio silenced, under a time limit
+    // that replaces the one of an earlier call.
     void OnPrankVideoStart();
-    // After `seconds` of scaled time the video goes and the menu comes back, whatever happened meanwhile.
+    // After `seconds` of scaled time the video goes, the menu and the game's audio come back.
     engine::Routine PrankVideoTimeLimit(float seconds);
+    // The game's audio around a prank video: the first audio source on the sound manager's object,
+    // off while a video plays. Nothing happens without a sound manager.
+    static void setGameAudio(bool on);
 
 private:
+    engine::RoutineId timeLimit_ = 0;  // the time limit of the call accepted last
+
     void openPanel(const engine::Ref<engine::Object>& panel);
     void closePanel(const engine::Ref<engine::Object>& panel);
     void nextExitTip();

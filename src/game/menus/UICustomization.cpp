@@ -6,6 +6,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/platform/AppServices.h"
 #include "engine/platform/JoystickLook.h"
 #include "engine/platform/TouchButtonLook.h"
 #include "engine/platform/TouchJoystick.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectArea.h"
 #include "engine/ui/Slider.h"
+#include "game/ads/AdsManager.h"
 #include "game/level/SceneLookup.h"
 
 ENGINE_RECORD(VectorPosition, "VectorPosition") {
@@ -63,6 +65,13 @@ engine::Color recordColor(const engine::RectArea& copy) { return imageOf(level::
 
 std::string UICustomization::key(int i, const char* suffix) { return std::to_string(i) + suffix; }
 
+void UICustomization::keepClear(engine::RectArea& copy) {
+    engine::World& w = copy.object().world();
+    const engine::AppServices& app = w.service<engine::AppServices>();
+    copy.keepWithin({0.0f, AdsManager::bannerStripHeight(w)},
+                    {static_cast<float>(app.screenWidth), static_cast<float>(app.screenHeight)});
+}
+
 void UICustomization::onCreate() {
     Instance = this;
     engine::Prefs& prefs = world().prefs();
@@ -86,7 +95,9 @@ void UICustomization::CustomizeControll() {
 }
 
 void UICustomization::ButtonSize(float value) {
-    uiButtons[index].dragableButton->setLocalScale(glm::vec3(value));
+    engine::RectArea& copy = *uiButtons[index].dragableButton;
+    copy.setLocalScale(glm::vec3(value));
+    keepClear(copy);
 }
 
 void UICustomization::ButtonTranparency(float value) {
@@ -121,15 +132,19 @@ void UICustomization::LoadDataFromPrefs() {
     engine::Prefs& prefs = world().prefs();
     for (int i = 0; i < uiButtons.length(); ++i) {
         UIButtons& b = uiButtons[i];
-        const glm::vec2 position(prefs.readFloat(key(i, "positionX")), prefs.readFloat(key(i, "positionY")));
-        b.dragableButton->anchoredPosition = position;
-        b.controllButton->anchoredPosition = position;
-        const glm::vec3 scale(prefs.readFloat(key(i, "scaleX")), prefs.readFloat(key(i, "scaleY")),
-                              prefs.readFloat(key(i, "scaleZ")));
-        b.dragableButton->setLocalScale(scale);
-        b.controllButton->setLocalScale(scale);
+        engine::RectArea& copy = *b.dragableButton;
+        engine::RectArea& live = *b.controllButton;
+        copy.anchoredPosition = glm::vec2(prefs.readFloat(key(i, "positionX")), prefs.readFloat(key(i, "positionY")));
+        copy.setLocalScale(glm::vec3(prefs.readFloat(key(i, "scaleX")), prefs.readFloat(key(i, "scaleY")),
+                                     prefs.readFloat(key(i, "scaleZ"))));
+        // A layout stored before copies were kept clear (or on a larger screen) is pulled back in.
+        keepClear(copy);
+        live.anchoredPosition = copy.anchoredPosition;
+        live.setLocalScale(copy.localScale());
+        // The copies take the stored transparency too, so that the next save stores it again.
         color.a = prefs.readFloat(key(i, "Transparency"));
-        tint(*b.controllButton, color);
+        tintCopy(copy, color);
+        tint(live, color);
     }
 }
 

@@ -51,6 +51,10 @@ public:
 
     // The stored key of control `i`'s value `suffix`: "0positionX", "12Transparency".
     static std::string key(int i, const char* suffix);
+    // Moves a copy the least that keeps its whole rectangle on the screen and above the banner's
+    // strip: the live control takes the copy's place, and one under the banner or off the screen
+    // could not be pressed (the pause button is the only way back into this editor).
+    static void keepClear(engine::RectArea& copy);
 
 private:
     void LoadDataFromPrefs();

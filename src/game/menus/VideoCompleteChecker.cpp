@@ -2,14 +2,11 @@
 
 #include "game/menus/VideoCompleteChecker.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "game/ads/AdsManager.h"
-#include "game/level/SceneLookup.h"
-#include "game/level/SoundManager.h"
 #include "game/menus/MenuManager.h"
 
 ENGINE_COMPONENT(VideoCompleteChecker, "VideoCompleteChecker") {
@@ -36,8 +33,7 @@ void VideoCompleteChecker::onDestroy() {
 
 void VideoCompleteChecker::OnVideoEnd(engine::VideoPlayer&) {
     engine::log::info("Video has finished playing.");
-    if (SoundManager* sound = SoundManager::Instance())
-        level::componentOn<engine::AudioSource>(sound->object()).setEnabled(true);
+    MenuManager::setGameAudio(true);
     MenuManager& menu = *MenuManager::Instance;
     menu.PrankCallPopup->setOwnActive(false);
     menu.MainCanvas->setOwnActive(true);
@@ -49,4 +45,6 @@ void VideoCompleteChecker::OnVideoEnd(engine::VideoPlayer&) {
 void VideoCompleteChecker::QuitVideoCall() {
     MenuManager::Instance->MainCanvas->setOwnActive(true);
     object().setOwnActive(false);
+    // The game's audio comes back with the menu; no ad and no event follow a call left early.
+    MenuManager::setGameAudio(true);
 }
