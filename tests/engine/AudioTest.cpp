@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <limits>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -35,6 +37,8 @@ struct Wav {
     std::uint32_t rate = 8000;
     std::uint16_t bits = 16;
     std::vector<std::int16_t> samples;
+    std::string raw;          // when not empty, the data chunk's bytes instead of `samples`
+    bool extensible = false;  // the extensible format header, `format` its sub-format
     bool listChunk = true;  // an odd-sized chunk before the data, padded as RIFF asks
     bool dataChunk = true;
     std::int64_t dataSizeDelta = 0;  // added to the data chunk's declared size
@@ -45,13 +49,20 @@ struct Wav {
             for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
         };
         body += "fmt ";
-        le(body, 16, 4);
-        le(body, format, 2);
+        le(body, extensible ? 40 : 16, 4);
+        le(body, extensible ? 0xFFFE : format, 2);
         le(body, channels, 2);
         le(body, rate, 4);
         le(body, rate * channels * bits / 8, 4);
         le(body, channels * bits / 8, 2);
         le(body, bits, 2);
+        if (extensible) {
+            le(body, 22, 2);    // the extension's size
+            le(body, bits, 2);  // valid bits
+            le(body, channels == 1 ? 0x4 : 0x3, 4);
+            le(body, format, 2);
+            body += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+        }
         if (listChunk) {
             body += "LIST";
             le(body, 3, 4);
@@ -59,9 +70,12 @@ struct Wav {
             body.push_back('\0');
         }
         if (dataChunk) {
+            std::string data = raw;
+            if (data.empty())
+                for (std::int16_t s : samples) le(data, static_cast<std::uint16_t>(s), 2);
             body += "data";
-            le(body, static_cast<std::uint32_t>(samples.size() * 2 + dataSizeDelta), 4);
-            for (std::int16_t s : samples) le(body, static_cast<std::uint16_t>(s), 2);
+            le(body, static_cast<std::uint32_t>(data.size() + dataSizeDelta), 4);
+            body += data;
         }
         std::string out = "RIFF";
         le(out, static_cast<std::uint32_t>(body.size()), 4);
@@ -129,8 +143,10 @@ TEST_F(AudioTest, ABadWavFileIsRefusedByTheReaderAndSilentInAScene) {
         const char* raw = nullptr;
     };
     const std::vector<Case> cases = {
-        {"audio/float.wav", [](Wav& w) { w.format = 3; }},
-        {"audio/eight-bit.wav", [](Wav& w) { w.bits = 8; }},
+        {"audio/half-float.wav", [](Wav& w) { w.format = 3; }},
+        {"audio/twelve-bit.wav", [](Wav& w) { w.bits = 12; }},
+        {"audio/a-law.wav", [](Wav& w) { w.format = 6; }},
+        {"audio/extensible-a-law.wav", [](Wav& w) { w.format = 6, w.extensible = true; }},
         {"audio/no-channels.wav", [](Wav& w) { w.channels = 0; }},
         {"audio/no-rate.wav", [](Wav& w) { w.rate = 0; }},
         {"audio/no-data.wav", [](Wav& w) { w.dataChunk = false; }},
@@ -180,6 +196,93 @@ TEST_F(AudioTest, ABadWavFileIsRefusedByTheReaderAndSilentInAScene) {
     good.samples = {1, 2, 3, 4};
     write("audio/good.wav", good.bytes());
     EXPECT_EQ(AudioClip::load("audio/good.wav", (root / "audio/good.wav").string())->frames(), 2u);
+}
+
+// Integer and float samples of every size, in the plain and the extensible header, mono and stereo at
+// their own rates, read as the 16-bit samples the mixer plays: wider ones keep their top 16 bits,
+// floats are clipped to full scale.
+TEST_F(AudioTest, EveryPcmAndFloatWavReadsAsSixteenBitSamples) {
+    auto le = [](std::initializer_list<std::uint64_t> values, int n) {
+        std::string s;
+        for (std::uint64_t v : values)
+            for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+        return s;
+    };
+    auto floats = [&](std::initializer_list<float> values) {
+        std::string s;
+        for (float f : values) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            s += le({bits}, 4);
+        }
+        return s;
+    };
+    auto doubles = [&](std::initializer_list<double> values) {
+        std::string s;
+        for (double d : values) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            s += le({bits}, 8);
+        }
+        return s;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::uint16_t format, bits, channels;
+        std::uint32_t rate;
+        bool extensible;
+        std::string data;
+        std::vector<std::int16_t> want;
+    };
+    const std::vector<Case> cases = {
+        {"8-bit unsigned mono", 1, 8, 1, 11025, false, le({0x00, 0x80, 0xFF, 0x81}, 1), {-32768, 0, 32512, 256}},
+        {"16-bit stereo", 1, 16, 2, 44100, false, le({0x7FFF, 0x8000, 0xFFFF, 0x0001}, 2), {32767, -32768, -1, 1}},
+        {"24-bit stereo",
+         1,
+         24,
+         2,
+         48000,
+         false,
+         le({0x7FFFFF, 0x800000, 0xFFFFFF, 0x000100}, 3),
+         {32767, -32768, -1, 1}},
+        {"32-bit integer mono",
+         1,
+         32,
+         1,
+         96000,
+         false,
+         le({0x7FFFFFFF, 0x80000000, 0xFFFF0000, 0x00018000}, 4),
+         {32767, -32768, -1, 1}},
+        {"32-bit float stereo",
+         3,
+         32,
+         2,
+         22050,
+         false,
+         floats({1.0f, -1.0f, 0.25f, -0.25f, 2.0f, -3.0f, nan, 0.0f}),
+         {32767, -32767, 8192, -8192, 32767, -32767, 0, 0}},
+        {"64-bit float mono", 3, 64, 1, 8000, false, doubles({0.25, -1.0}), {8192, -32767}},
+        {"extensible 24-bit stereo", 1, 24, 2, 48000, true, le({0x7FFFFF, 0x800000}, 3), {32767, -32768}},
+        {"extensible 16-bit mono", 1, 16, 1, 44100, true, le({0x1234}, 2), {0x1234}},
+        {"extensible 32-bit float mono", 3, 32, 1, 44100, true, floats({0.25f, -0.25f}), {8192, -8192}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Wav wav;
+        wav.format = c.format;
+        wav.bits = c.bits;
+        wav.channels = c.channels;
+        wav.rate = c.rate;
+        wav.extensible = c.extensible;
+        wav.raw = c.data;
+        write("audio/format.wav", wav.bytes());
+        const auto clip = AudioClip::read("audio/format.wav", (root / "audio/format.wav").string());
+        EXPECT_EQ(clip->samples, c.want);
+        EXPECT_EQ(clip->channels, c.channels);
+        EXPECT_EQ(clip->sampleRate, static_cast<int>(c.rate));
+        EXPECT_EQ(clip->frames(), c.want.size() / c.channels);
+    }
 }
 
 TEST_F(AudioTest, AWavFileCutShortAnywhereIsRefused) {

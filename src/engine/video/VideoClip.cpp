@@ -24,6 +24,7 @@ extern "C" {
 #endif
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SampleFormat.h"
 #include "engine/core/AssetStandIn.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -42,16 +43,12 @@ constexpr int kMaxSampleRate = 384000;
 constexpr double kMaxSoundSeconds = 600.0;
 
 #if GAME_VIDEO_PROBE
-// One decoded sample as 16-bit PCM. Read through memcpy: the libraries promise no alignment for us.
+// One decoded sample. Read through memcpy: the libraries promise no alignment for us.
 template <class T>
 T sampleAt(const std::uint8_t* p) {
     T v;
     std::memcpy(&v, p, sizeof v);
     return v;
-}
-
-std::int16_t fromUnit(double v) {
-    return static_cast<std::int16_t>(std::lrint(std::clamp(v, -1.0, 1.0) * 32767.0));
 }
 
 // Appends the frame's samples, interleaved by channel, to `out`.
@@ -65,12 +62,25 @@ void appendSamples(const AVFrame& f, int channels, const std::string& file, std:
             const std::uint8_t* p = planar ? f.extended_data[c] + static_cast<std::size_t>(i) * bytes
                                            : f.extended_data[0] + (static_cast<std::size_t>(i) * channels + c) * bytes;
             switch (packed) {
-            case AV_SAMPLE_FMT_U8: out.push_back(static_cast<std::int16_t>((int(*p) - 128) * 256)); break;
-            case AV_SAMPLE_FMT_S16: out.push_back(sampleAt<std::int16_t>(p)); break;
-            case AV_SAMPLE_FMT_S32: out.push_back(static_cast<std::int16_t>(sampleAt<std::int32_t>(p) >> 16)); break;
-            case AV_SAMPLE_FMT_FLT: out.push_back(fromUnit(sampleAt<float>(p))); break;
-            case AV_SAMPLE_FMT_DBL: out.push_back(fromUnit(sampleAt<double>(p))); break;
-            default: refuse(file, std::string("a soundtrack of ") + (av_get_sample_fmt_name(format) ? av_get_sample_fmt_name(format) : "unknown") + " samples");
+                case AV_SAMPLE_FMT_U8:
+                    out.push_back(sample::fromUnsigned8(*p));
+                    break;
+                case AV_SAMPLE_FMT_S16:
+                    out.push_back(sampleAt<std::int16_t>(p));
+                    break;
+                case AV_SAMPLE_FMT_S32:
+                    out.push_back(sample::fromSigned32(sampleAt<std::int32_t>(p)));
+                    break;
+                case AV_SAMPLE_FMT_FLT:
+                    out.push_back(sample::fromUnit(sampleAt<float>(p)));
+                    break;
+                case AV_SAMPLE_FMT_DBL:
+                    out.push_back(sample::fromUnit(sampleAt<double>(p)));
+                    break;
+                default:
+                    refuse(file, std::string("a soundtrack of ") +
+                                     (av_get_sample_fmt_name(format) ? av_get_sample_fmt_name(format) : "unknown") +
+                                     " samples");
             }
         }
     }
