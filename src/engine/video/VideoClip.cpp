@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -193,6 +194,17 @@ std::shared_ptr<const VideoClip> VideoClip::read(const std::string& path, const 
         clip->audio = readSoundtrack(media, path);
     } catch (const std::exception& e) {
         log::error("video clip \"" + path + "\": its soundtrack cannot be decoded (" + e.what() + "); it plays without sound");
+    }
+    // A file cut short may still state its whole length: it plays that long, and its last picture
+    // stays on for the rest. A frame or two short is rounding, not a cut.
+    media.skipToEnd();
+    const double picturesEnd = media.packetsEnd(index);
+    const double slack = std::max(0.1, clip->frameRate > 0.0 ? 2.0 / clip->frameRate : 0.0);
+    if (picturesEnd >= 0.0 && picturesEnd + slack < seconds) {
+        char times[64];
+        std::snprintf(times, sizeof times, "%.2f s of its %.2f s", picturesEnd, seconds);
+        log::error("video clip \"" + path + "\": its pictures end at " + times + " (" + file +
+                   " is cut short or damaged); its last picture stays until the end");
     }
     return clip;
 #endif
