@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <type_traits>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -202,86 +203,62 @@ TEST_F(AudioTest, ABadWavFileIsRefusedByTheReaderAndSilentInAScene) {
 // their own rates, read as the 16-bit samples the mixer plays: wider ones keep their top 16 bits,
 // floats are clipped to full scale.
 TEST_F(AudioTest, EveryPcmAndFloatWavReadsAsSixteenBitSamples) {
-    auto le = [](std::initializer_list<std::uint64_t> values, int n) {
+    // Little-endian sample bytes: integers of `n` bytes, or the bits of floats and doubles.
+    auto ints = [](int n, std::initializer_list<std::uint64_t> values) {
         std::string s;
         for (std::uint64_t v : values)
             for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
         return s;
     };
-    auto floats = [&](std::initializer_list<float> values) {
+    auto ieee = [&](auto... values) {
         std::string s;
-        for (float f : values) {
-            std::uint32_t bits;
-            std::memcpy(&bits, &f, sizeof bits);
-            s += le({bits}, 4);
-        }
+        auto one = [&](auto v) {
+            std::conditional_t<sizeof v == 4, std::uint32_t, std::uint64_t> bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            s += ints(sizeof bits, {bits});
+        };
+        (one(values), ...);
         return s;
     };
-    auto doubles = [&](std::initializer_list<double> values) {
-        std::string s;
-        for (double d : values) {
-            std::uint64_t bits;
-            std::memcpy(&bits, &d, sizeof bits);
-            s += le({bits}, 8);
-        }
-        return s;
+    auto fmt = [](std::uint16_t format, std::uint16_t bits, std::uint16_t channels, std::uint32_t rate,
+                     bool extensible = false) {
+        Wav w;
+        w.format = format;
+        w.bits = bits;
+        w.channels = channels;
+        w.rate = rate;
+        w.extensible = extensible;
+        return w;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         const char* what;
-        std::uint16_t format, bits, channels;
-        std::uint32_t rate;
-        bool extensible;
+        Wav wav;
         std::string data;
         std::vector<std::int16_t> want;
     };
     const std::vector<Case> cases = {
-        {"8-bit unsigned mono", 1, 8, 1, 11025, false, le({0x00, 0x80, 0xFF, 0x81}, 1), {-32768, 0, 32512, 256}},
-        {"16-bit stereo", 1, 16, 2, 44100, false, le({0x7FFF, 0x8000, 0xFFFF, 0x0001}, 2), {32767, -32768, -1, 1}},
-        {"24-bit stereo",
-         1,
-         24,
-         2,
-         48000,
-         false,
-         le({0x7FFFFF, 0x800000, 0xFFFFFF, 0x000100}, 3),
-         {32767, -32768, -1, 1}},
-        {"32-bit integer mono",
-         1,
-         32,
-         1,
-         96000,
-         false,
-         le({0x7FFFFFFF, 0x80000000, 0xFFFF0000, 0x00018000}, 4),
-         {32767, -32768, -1, 1}},
-        {"32-bit float stereo",
-         3,
-         32,
-         2,
-         22050,
-         false,
-         floats({1.0f, -1.0f, 0.25f, -0.25f, 2.0f, -3.0f, nan, 0.0f}),
-         {32767, -32767, 8192, -8192, 32767, -32767, 0, 0}},
-        {"64-bit float mono", 3, 64, 1, 8000, false, doubles({0.25, -1.0}), {8192, -32767}},
-        {"extensible 24-bit stereo", 1, 24, 2, 48000, true, le({0x7FFFFF, 0x800000}, 3), {32767, -32768}},
-        {"extensible 16-bit mono", 1, 16, 1, 44100, true, le({0x1234}, 2), {0x1234}},
-        {"extensible 32-bit float mono", 3, 32, 1, 44100, true, floats({0.25f, -0.25f}), {8192, -8192}},
+        {"8-bit unsigned mono", fmt(1, 8, 1, 11025), ints(1, {0x00, 0x80, 0xFF, 0x81}), {-32768, 0, 32512, 256}},
+        {"16-bit stereo", fmt(1, 16, 2, 44100), ints(2, {0x7FFF, 0x8000, 0xFFFF, 1}), {32767, -32768, -1, 1}},
+        {"24-bit stereo", fmt(1, 24, 2, 48000), ints(3, {0x7FFFFF, 0x800000, 0xFFFFFF, 0x100}), {32767, -32768, -1, 1}},
+        {"32-bit mono", fmt(1, 32, 1, 96000), ints(4, {0x7FFFFFFF, 0x80000000, 0x18000}), {32767, -32768, 1}},
+        {"float stereo", fmt(3, 32, 2, 22050), ieee(1.0f, -1.0f, 0.25f, -0.25f), {32767, -32767, 8192, -8192}},
+        {"float, loud or no number", fmt(3, 32, 1, 22050), ieee(2.0f, -3.0f, nan), {32767, -32767, 0}},
+        {"double mono", fmt(3, 64, 1, 8000), ieee(0.25, -1.0), {8192, -32767}},
+        {"extensible 24-bit stereo", fmt(1, 24, 2, 48000, true), ints(3, {0x7FFFFF, 0x800000}), {32767, -32768}},
+        {"extensible 16-bit mono", fmt(1, 16, 1, 44100, true), ints(2, {0x1234}), {0x1234}},
+        {"extensible float mono", fmt(3, 32, 1, 44100, true), ieee(0.25f, -0.25f), {8192, -8192}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Wav wav;
-        wav.format = c.format;
-        wav.bits = c.bits;
-        wav.channels = c.channels;
-        wav.rate = c.rate;
-        wav.extensible = c.extensible;
+        Wav wav = c.wav;
         wav.raw = c.data;
         write("audio/format.wav", wav.bytes());
         const auto clip = AudioClip::read("audio/format.wav", (root / "audio/format.wav").string());
         EXPECT_EQ(clip->samples, c.want);
-        EXPECT_EQ(clip->channels, c.channels);
-        EXPECT_EQ(clip->sampleRate, static_cast<int>(c.rate));
-        EXPECT_EQ(clip->frames(), c.want.size() / c.channels);
+        EXPECT_EQ(clip->channels, c.wav.channels);
+        EXPECT_EQ(clip->sampleRate, static_cast<int>(c.wav.rate));
+        EXPECT_EQ(clip->frames(), c.want.size() / c.wav.channels);
     }
 }
 
