@@ -221,7 +221,7 @@ TEST_F(AudioTest, EveryPcmAndFloatWavReadsAsSixteenBitSamples) {
         return s;
     };
     auto fmt = [](std::uint16_t format, std::uint16_t bits, std::uint16_t channels, std::uint32_t rate,
-                     bool extensible = false) {
+                  bool extensible = false) {
         Wav w;
         w.format = format;
         w.bits = bits;
