@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <limits>
+#include <type_traits>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -35,6 +38,8 @@ struct Wav {
     std::uint32_t rate = 8000;
     std::uint16_t bits = 16;
     std::vector<std::int16_t> samples;
+    std::string raw;          // when not empty, the data chunk's bytes instead of `samples`
+    bool extensible = false;  // the extensible format header, `format` its sub-format
     bool listChunk = true;  // an odd-sized chunk before the data, padded as RIFF asks
     bool dataChunk = true;
     std::int64_t dataSizeDelta = 0;  // added to the data chunk's declared size
@@ -45,13 +50,20 @@ struct Wav {
             for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
         };
         body += "fmt ";
-        le(body, 16, 4);
-        le(body, format, 2);
+        le(body, extensible ? 40 : 16, 4);
+        le(body, extensible ? 0xFFFE : format, 2);
         le(body, channels, 2);
         le(body, rate, 4);
         le(body, rate * channels * bits / 8, 4);
         le(body, channels * bits / 8, 2);
         le(body, bits, 2);
+        if (extensible) {
+            le(body, 22, 2);    // the extension's size
+            le(body, bits, 2);  // valid bits
+            le(body, channels == 1 ? 0x4 : 0x3, 4);
+            le(body, format, 2);
+            body += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+        }
         if (listChunk) {
             body += "LIST";
             le(body, 3, 4);
@@ -59,9 +71,12 @@ struct Wav {
             body.push_back('\0');
         }
         if (dataChunk) {
+            std::string data = raw;
+            if (data.empty())
+                for (std::int16_t s : samples) le(data, static_cast<std::uint16_t>(s), 2);
             body += "data";
-            le(body, static_cast<std::uint32_t>(samples.size() * 2 + dataSizeDelta), 4);
-            for (std::int16_t s : samples) le(body, static_cast<std::uint16_t>(s), 2);
+            le(body, static_cast<std::uint32_t>(data.size() + dataSizeDelta), 4);
+            body += data;
         }
         std::string out = "RIFF";
         le(out, static_cast<std::uint32_t>(body.size()), 4);
@@ -129,8 +144,10 @@ TEST_F(AudioTest, ABadWavFileIsRefusedByTheReaderAndSilentInAScene) {
         const char* raw = nullptr;
     };
     const std::vector<Case> cases = {
-        {"audio/float.wav", [](Wav& w) { w.format = 3; }},
-        {"audio/eight-bit.wav", [](Wav& w) { w.bits = 8; }},
+        {"audio/half-float.wav", [](Wav& w) { w.format = 3; }},
+        {"audio/twelve-bit.wav", [](Wav& w) { w.bits = 12; }},
+        {"audio/a-law.wav", [](Wav& w) { w.format = 6; }},
+        {"audio/extensible-a-law.wav", [](Wav& w) { w.format = 6, w.extensible = true; }},
         {"audio/no-channels.wav", [](Wav& w) { w.channels = 0; }},
         {"audio/no-rate.wav", [](Wav& w) { w.rate = 0; }},
         {"audio/no-data.wav", [](Wav& w) { w.dataChunk = false; }},
@@ -180,6 +197,69 @@ TEST_F(AudioTest, ABadWavFileIsRefusedByTheReaderAndSilentInAScene) {
     good.samples = {1, 2, 3, 4};
     write("audio/good.wav", good.bytes());
     EXPECT_EQ(AudioClip::load("audio/good.wav", (root / "audio/good.wav").string())->frames(), 2u);
+}
+
+// Integer and float samples of every size, in the plain and the extensible header, mono and stereo at
+// their own rates, read as the 16-bit samples the mixer plays: wider ones keep their top 16 bits,
+// floats are clipped to full scale.
+TEST_F(AudioTest, EveryPcmAndFloatWavReadsAsSixteenBitSamples) {
+    // Little-endian sample bytes: integers of `n` bytes, or the bits of floats and doubles.
+    auto ints = [](int n, std::initializer_list<std::uint64_t> values) {
+        std::string s;
+        for (std::uint64_t v : values)
+            for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+        return s;
+    };
+    auto ieee = [&](auto... values) {
+        std::string s;
+        auto one = [&](auto v) {
+            std::conditional_t<sizeof v == 4, std::uint32_t, std::uint64_t> bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            s += ints(sizeof bits, {bits});
+        };
+        (one(values), ...);
+        return s;
+    };
+    auto fmt = [](std::uint16_t format, std::uint16_t bits, std::uint16_t channels, std::uint32_t rate,
+                  bool extensible = false) {
+        Wav w;
+        w.format = format;
+        w.bits = bits;
+        w.channels = channels;
+        w.rate = rate;
+        w.extensible = extensible;
+        return w;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Wav wav;
+        std::string data;
+        std::vector<std::int16_t> want;
+    };
+    const std::vector<Case> cases = {
+        {"8-bit unsigned mono", fmt(1, 8, 1, 11025), ints(1, {0x00, 0x80, 0xFF, 0x81}), {-32768, 0, 32512, 256}},
+        {"16-bit stereo", fmt(1, 16, 2, 44100), ints(2, {0x7FFF, 0x8000, 0xFFFF, 1}), {32767, -32768, -1, 1}},
+        {"24-bit stereo", fmt(1, 24, 2, 48000), ints(3, {0x7FFFFF, 0x800000, 0xFFFFFF, 0x100}), {32767, -32768, -1, 1}},
+        {"32-bit mono", fmt(1, 32, 1, 96000), ints(4, {0x7FFFFFFF, 0x80000000, 0x18000}), {32767, -32768, 1}},
+        {"float stereo", fmt(3, 32, 2, 22050), ieee(1.0f, -1.0f, 0.25f, -0.25f), {32767, -32767, 8192, -8192}},
+        {"float, loud or no number", fmt(3, 32, 1, 22050), ieee(2.0f, -3.0f, nan), {32767, -32767, 0}},
+        {"double mono", fmt(3, 64, 1, 8000), ieee(0.25, -1.0), {8192, -32767}},
+        {"extensible 24-bit stereo", fmt(1, 24, 2, 48000, true), ints(3, {0x7FFFFF, 0x800000}), {32767, -32768}},
+        {"extensible 16-bit mono", fmt(1, 16, 1, 44100, true), ints(2, {0x1234}), {0x1234}},
+        {"extensible float mono", fmt(3, 32, 1, 44100, true), ieee(0.25f, -0.25f), {8192, -8192}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Wav wav = c.wav;
+        wav.raw = c.data;
+        write("audio/format.wav", wav.bytes());
+        const auto clip = AudioClip::read("audio/format.wav", (root / "audio/format.wav").string());
+        EXPECT_EQ(clip->samples, c.want);
+        EXPECT_EQ(clip->channels, c.wav.channels);
+        EXPECT_EQ(clip->sampleRate, static_cast<int>(c.wav.rate));
+        EXPECT_EQ(clip->frames(), c.want.size() / c.wav.channels);
+    }
 }
 
 TEST_F(AudioTest, AWavFileCutShortAnywhereIsRefused) {

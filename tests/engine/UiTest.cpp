@@ -308,18 +308,31 @@ protected:
     void write(const std::string& path, const std::string& bytes) {
         std::ofstream(root / path, std::ios::binary) << bytes;
     }
-    // The signature and header chunk of a PNG file of w x h pixels (nothing after it is read).
+    // A PNG file of w x h pixels: its signature, header chunk, a chunk of image data (not decoded here,
+    // so any bytes) and end chunk, each chunk with its checksum.
     static std::string png(std::uint32_t w, std::uint32_t h) {
         std::string s("\x89PNG\r\n\x1a\n", 8);
-        auto be32 = [&](std::uint32_t v) {
-            for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>((v >> shift) & 0xff));
+        auto be32 = [](std::string& to, std::uint32_t v) {
+            for (int shift = 24; shift >= 0; shift -= 8) to.push_back(static_cast<char>((v >> shift) & 0xff));
         };
-        be32(13);
-        s += "IHDR";
-        be32(w);
-        be32(h);
-        s += std::string("\x08\x06\x00\x00\x00", 5);
-        be32(0);  // the checksum, not checked
+        auto chunk = [&](const std::string& type, const std::string& data) {
+            be32(s, static_cast<std::uint32_t>(data.size()));
+            const std::string body = type + data;
+            s += body;
+            std::uint32_t crc = 0xFFFFFFFFu;
+            for (unsigned char c : body) {
+                crc ^= c;
+                for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            }
+            be32(s, crc ^ 0xFFFFFFFFu);
+        };
+        std::string header;
+        be32(header, w);
+        be32(header, h);
+        header += std::string("\x08\x06\x00\x00\x00", 5);
+        chunk("IHDR", header);
+        chunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9));
+        chunk("IEND", "");
         return s;
     }
     fs::path root;
@@ -361,11 +374,18 @@ TEST_F(ImageAssetTest, ABadOrMissingImageIsRefusedByTheReaderAndEmptyInAScene) {
     write("images/short.png", png(1, 1).substr(0, 20));
     write("images/huge.png", png(0x7fffffff, 4));
     write("images/zero.png", png(0, 4));
+    write("images/wide.png", png(8193, 1));
+    write("images/tall.png", png(1, 8193));
+    write("images/vast.png", png(32768, 32768));
+    write("images/vast.json", R"({"width": 8193, "height": 1})");
+    write("images/headless.png", png(4, 4).substr(0, 33));  // the header chunk whole, the rest cut off
     write("images/words.txt", "a picture of a door");
     write("images/nosize.json", R"({"width": 4})");
     write("images/extra.json", R"({"width": 4, "height": 4, "alpha": 1})");
-    for (const char* name : {"images/missing.png", "images/empty.png", "images/short.png", "images/huge.png",
-                             "images/zero.png", "images/words.txt", "images/nosize.json", "images/extra.json"}) {
+    for (const char* name :
+         {"images/missing.png", "images/empty.png", "images/short.png", "images/huge.png", "images/zero.png",
+          "images/wide.png", "images/tall.png", "images/vast.png", "images/vast.json", "images/headless.png",
+          "images/words.txt", "images/nosize.json", "images/extra.json"}) {
         SCOPED_TRACE(name);
         const std::string file = (root / name).string();
         EXPECT_THROW(engine::ImageFile::read(file), std::runtime_error);
@@ -390,6 +410,29 @@ TEST_F(ImageAssetTest, ABadOrMissingImageIsRefusedByTheReaderAndEmptyInAScene) {
             EXPECT_NE(line.text.find(file), std::string::npos) << line.text;
         }
     }
+}
+
+// Headless runs read no pixels, yet a PNG file cut short anywhere, or with any one byte damaged, is
+// refused by its chunks' lengths and checksums; the largest side allowed reads.
+TEST_F(ImageAssetTest, APngFileCutShortOrDamagedAnywhereIsRefused) {
+    const std::string whole = png(4, 3);
+    const std::string file = (root / "images/spoilt.png").string();
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        write("images/spoilt.png", whole.substr(0, cut));
+        EXPECT_THROW(engine::ImageFile::read(file), std::runtime_error);
+    }
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        SCOPED_TRACE("byte " + std::to_string(at) + " changed");
+        std::string spoilt = whole;
+        spoilt[at] = static_cast<char>(spoilt[at] ^ 0x10);
+        write("images/spoilt.png", spoilt);
+        EXPECT_THROW(engine::ImageFile::read(file), std::runtime_error);
+    }
+    write("images/spoilt.png", whole);
+    EXPECT_EQ(engine::ImageFile::read(file).width, 4);
+    write("images/spoilt.png", png(8192, 8192));
+    EXPECT_EQ(engine::ImageFile::read(file).height, 8192);
 }
 
 }  // namespace

@@ -289,6 +289,39 @@ TEST_F(VideoTest, AFileThatCannotBeDecodedIsOneErrorLineAndNoPictures) {
         EXPECT_FALSE(picture.pixels.empty());
     }
 }
+
+// A file cut to its first third still states its whole length: it is named once when it is read, in
+// a headless run as well, and plays its stated length with the pictures it has; a whole clip is not
+// named.
+TEST_F(VideoTest, AClipWhosePicturesEndBeforeItsLengthIsNamedOnce) {
+    std::ifstream in(kGameVideo / "prank_call_1.mp4", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(root / "video/cut.mp4", std::ios::binary) << whole.substr(0, whole.size() / 3);
+    const std::string file = (root / "video/cut.mp4").string();
+
+    EXPECT_EQ(VideoClip::load("video/six.mp4", (root / "video/six.mp4").string())->length, 6.0);
+    EXPECT_EQ(errorCount(log), 0);
+
+    for (const bool showsPictures : {false, true}) {
+        SCOPED_TRACE(showsPictures ? "shown" : "headless");
+        engine::LogCapture clipLog;
+        World shown(engine::WorldOptions{.dataDir = root, .showsPictures = showsPictures});
+        shown.loadSceneNow(json::parse(R"({"objects": [{"name": "Screen", "components": [{"type": "RawImage"}]},
+            {"name": "Player", "components": [{"type": "VideoPlayer", "clip": "video/cut.mp4", "playOnAwake": true,
+                                               "targetImage": "/Screen"}]}]})"),
+                           "Test");
+        VideoPlayer& p = *shown.activeScene()->findPath("/Player")->get<VideoPlayer>();
+        EXPECT_DOUBLE_EQ(p.clip->length, 6.0);
+        for (int i = 0; i < 355; ++i) shown.step(kDt);
+        EXPECT_TRUE(p.playing());
+        for (int i = 0; i < 10; ++i) shown.step(kDt);
+        EXPECT_FALSE(p.playing());
+        EXPECT_EQ(showsPictures, p.pictures() && !p.pictures()->pixels.empty());
+        EXPECT_EQ(errorCount(clipLog), 1);
+        EXPECT_TRUE(clipLog.contains("video clip \"video/cut.mp4\": its pictures end at "));
+        EXPECT_TRUE(clipLog.contains(" s of its 6.00 s (" + file + " is cut short or damaged)"));
+    }
+}
 #endif
 
 TEST_F(VideoTest, ASidecarThatIsMissingBrokenOrTellsNoLengthIsRefusedByName) {

@@ -9,8 +9,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -120,16 +122,29 @@ TEST_F(GlTexturesTest, PixelsShortOfTheirSizeAreNotDrawnAndSaidOnce) {
 TEST_F(GlTexturesTest, FileImagesAreDecodedOnceAndBrokenOnesDrawAsAPlainColour) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gl_textures_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    // A 1 x 1 PNG of colour (10, 200, 30), written by SDL_image; a copy cut short after its header; a
-    // described plain image.
+    // A 1 x 1 PNG of colour (10, 200, 30), written by SDL_image; a copy whose image data is damaged
+    // though its chunks and their checksums read well, so only decoding finds the fault; a described
+    // plain image.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
     const std::uint8_t pixel[4] = {10, 200, 30, 255};
     std::memcpy(s->pixels, pixel, 4);
     const std::string png = (dir / "dot.png").string(), cut = (dir / "cut.png").string(), plain = (dir / "plain.json").string();
     ASSERT_EQ(IMG_SavePNG(s, png.c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(s);
-    std::filesystem::copy_file(png, cut);
-    std::filesystem::resize_file(cut, 40);
+    {
+        std::ifstream in(png, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t data = bytes.find("IDAT");
+        ASSERT_NE(data, std::string::npos);
+        const std::uint32_t length = (std::uint32_t(std::uint8_t(bytes[data - 4])) << 24) |
+                                     (std::uint32_t(std::uint8_t(bytes[data - 3])) << 16) |
+                                     (std::uint32_t(std::uint8_t(bytes[data - 2])) << 8) |
+                                     std::uint8_t(bytes[data - 1]);
+        for (std::uint32_t i = 0; i < length; ++i) bytes[data + 4 + i] = 0x5a;
+        const Uint32 crc = SDL_crc32(0, bytes.data() + data, 4 + length);
+        for (int i = 0; i < 4; ++i) bytes[data + 4 + length + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xff);
+        std::ofstream(cut, std::ios::binary) << bytes;
+    }
     std::ofstream(plain) << R"({"width": 4, "height": 4, "color": [0.5, 0.25, 1, 1]})";
 
     engine::LogCapture log;
@@ -156,7 +171,8 @@ TEST_F(GlTexturesTest, FileImagesAreDecodedOnceAndBrokenOnesDrawAsAPlainColour) 
         const char* what;
         std::string path, file;
     };
-    for (const Case& c : {Case{"cut short", "images/cut.png", cut}, Case{"missing", "images/gone.png", (dir / "gone.png").string()}}) {
+    for (const Case& c :
+         {Case{"damaged", "images/cut.png", cut}, Case{"missing", "images/gone.png", (dir / "gone.png").string()}}) {
         SCOPED_TRACE(c.what);
         const auto meshTexture = engine::Texture::load(c.path, c.file);
         engine::LogCapture meshLog;
@@ -168,6 +184,32 @@ TEST_F(GlTexturesTest, FileImagesAreDecodedOnceAndBrokenOnesDrawAsAPlainColour) 
     const engine::GlTextures::Look described = textures().of(engine::Sprite::load("images/plain.json", plain));
     EXPECT_EQ(described.texture, 0u);
     EXPECT_EQ(described.color[1], 0.25f);
+    std::filesystem::remove_all(dir);
+}
+
+// A real PNG wider or taller than 8192 pixels is refused when it is loaded, before anything decodes
+// it: one line naming the file, and an empty stand-in that draws as a plain colour.
+TEST_F(GlTexturesTest, AnImageOfMoreThan8192PixelsOnASideIsAStandIn) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gl_textures_big_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const auto& [w, h] : {std::pair{8193, 1}, std::pair{1, 8193}}) {
+        const std::string name = "images/" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        SCOPED_TRACE(name);
+        const std::string file = (dir / (std::to_string(w) + "x" + std::to_string(h) + ".png")).string();
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_TRUE(s) << SDL_GetError();
+        SDL_FillRect(s, nullptr, 0xff0000ffu);
+        ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+
+        engine::LogCapture log;
+        const auto sprite = engine::Sprite::load(name, file);
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(textures().of(sprite).texture, 0u);
+        EXPECT_EQ(log.count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.contains("sprite \"" + name + "\" could not be loaded (" + file));
+        EXPECT_TRUE(log.contains("8192 at most on a side"));
+    }
     std::filesystem::remove_all(dir);
 }
 

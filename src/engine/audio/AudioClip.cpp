@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/SampleFormat.h"
 #include "engine/core/AssetStandIn.h"
 
 #include <cstring>
@@ -14,10 +15,12 @@ namespace engine {
 namespace {
 
 constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
-// The sub-format GUID of PCM in an extensible header starts with the format code 1 and then these bytes.
-constexpr std::uint8_t kPcmGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
-                                           0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// An extensible header's sub-format GUID starts with the plain format code (PCM or float) and then
+// these bytes.
+constexpr std::uint8_t kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                        0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t le32(const std::uint8_t* p) {
@@ -26,6 +29,39 @@ std::uint32_t le32(const std::uint8_t* p) {
 
 [[noreturn]] void refuse(const std::string& file, const std::string& why) {
     throw std::runtime_error(file + ": " + why);
+}
+
+// How a WAV file's samples are stored: integers (8-bit unsigned, 16-, 24- or 32-bit signed) or floats
+// (32- or 64-bit), little-endian.
+struct Encoding {
+    bool isFloat = false;
+    int bytes = 0;  // a sample's size
+};
+
+std::int16_t sampleAt(const Encoding& e, const std::uint8_t* p) {
+    if (e.isFloat) {
+        if (e.bytes == 4) {
+            const std::uint32_t bits = le32(p);
+            float v;
+            std::memcpy(&v, &bits, sizeof v);
+            return sample::fromUnit(v);
+        }
+        const std::uint64_t bits = le32(p) | (std::uint64_t(le32(p + 4)) << 32);
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return sample::fromUnit(v);
+    }
+    switch (e.bytes) {
+        case 1:
+            return sample::fromUnsigned8(p[0]);
+        case 2:
+            return static_cast<std::int16_t>(le16(p));
+        case 3:
+            return sample::fromSigned32(static_cast<std::int32_t>(
+                (std::uint32_t(p[0]) << 8) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 24)));
+        default:
+            return sample::fromSigned32(static_cast<std::int32_t>(le32(p)));
+    }
 }
 
 }  // namespace
@@ -42,7 +78,7 @@ std::shared_ptr<const AudioClip> AudioClip::read(const std::string& path, const 
     clip->path = path;
     bool haveFormat = false;
     bool haveData = false;
-    int bits = 0;
+    Encoding encoding;
     std::size_t at = 12;
     // A chunk is a four-letter type, a 32-bit size and that many bytes, padded to an even length.
     while (at + 8 <= b.size() && !haveData) {
@@ -55,28 +91,41 @@ std::shared_ptr<const AudioClip> AudioClip::read(const std::string& path, const 
             if (size < 16) refuse(file, "a WAV format chunk too short");
             std::uint16_t format = le16(p);
             if (format == kFormatExtensible) {
-                if (size < 40 || le16(p + 24) != kFormatPcm || std::memcmp(p + 26, kPcmGuidTail, 14) != 0)
-                    refuse(file, "a WAV file that is not PCM");
-                format = kFormatPcm;
+                // The sub-format says what the samples are; the container size stays the one above,
+                // and samples with fewer valid bits sit in its top bits.
+                if (size < 40 || std::memcmp(p + 26, kGuidTail, 14) != 0)
+                    refuse(file, "a WAV file with an extensible header of an unknown sub-format");
+                format = le16(p + 24);
             }
-            if (format != kFormatPcm) refuse(file, "a WAV file that is not PCM (format " + std::to_string(format) + ")");
+            if (format != kFormatPcm && format != kFormatFloat)
+                refuse(file,
+                       "a WAV file that is neither PCM nor float samples (format " + std::to_string(format) + ")");
             clip->channels = le16(p + 2);
             const std::uint32_t rate = le32(p + 4);
-            bits = le16(p + 14);
+            const int bits = le16(p + 14);
             if (clip->channels < 1 || clip->channels > 8)
                 refuse(file, "a WAV file with " + std::to_string(clip->channels) + " channels");
             if (rate < 1 || rate > 384000) refuse(file, "a WAV file at " + std::to_string(rate) + " Hz");
-            if (bits != 16) refuse(file, "a WAV file of " + std::to_string(bits) + "-bit samples (16-bit wanted)");
-            if (le16(p + 12) != clip->channels * 2) refuse(file, "a WAV file whose block size does not match its channels");
+            encoding.isFloat = format == kFormatFloat;
+            const bool known =
+                encoding.isFloat ? (bits == 32 || bits == 64) : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+            if (!known)
+                refuse(file, "a WAV file of " + std::to_string(bits) + "-bit " +
+                                 (encoding.isFloat ? "float" : "integer") +
+                                 " samples (8-, 16-, 24- or 32-bit integer or 32- or 64-bit float wanted)");
+            encoding.bytes = bits / 8;
+            if (le16(p + 12) != clip->channels * encoding.bytes)
+                refuse(file, "a WAV file whose block size does not match its channels");
             clip->sampleRate = static_cast<int>(rate);
             haveFormat = true;
         } else if (std::memcmp(head, "data", 4) == 0) {
             if (!haveFormat) refuse(file, "a WAV file whose samples come before their format");
-            const std::size_t frameBytes = static_cast<std::size_t>(clip->channels) * 2;
-            if (size % frameBytes != 0) refuse(file, "a WAV data chunk that ends inside a sample frame");
-            clip->samples.resize(size / 2);
+            const auto sampleBytes = static_cast<std::size_t>(encoding.bytes);
+            if (size % (static_cast<std::size_t>(clip->channels) * sampleBytes) != 0)
+                refuse(file, "a WAV data chunk that ends inside a sample frame");
+            clip->samples.resize(size / sampleBytes);
             for (std::size_t i = 0; i < clip->samples.size(); ++i)
-                clip->samples[i] = static_cast<std::int16_t>(le16(p + 2 * i));
+                clip->samples[i] = sampleAt(encoding, p + sampleBytes * i);
             haveData = true;
         }
         at = body + size + (size & 1u);

@@ -4,6 +4,7 @@
 
 #if GAME_VIDEO_PROBE
 
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -53,6 +54,7 @@ MediaFile::MediaFile(const std::string& file) : file_(file) {
     if (probed < 0) throw std::runtime_error(file + ": a video file whose streams cannot be probed");
     packet_.reset(av_packet_alloc());
     if (!packet_) fail("no memory for a packet", AVERROR(ENOMEM));
+    ends_.assign(container_->nb_streams, AV_NOPTS_VALUE);
 }
 
 MediaFile::~MediaFile() = default;
@@ -102,10 +104,35 @@ bool MediaFile::nextFrame(AVFrame& frame) {
             continue;
         }
         if (r < 0) fail("the file cannot be read", r);
+        note(*packet_);
         if (packet_->stream_index == index_) r = avcodec_send_packet(decoder_.get(), packet_.get());
         av_packet_unref(packet_.get());
         if (r < 0) fail("a packet cannot be decoded", r);
     }
+}
+
+void MediaFile::note(const AVPacket& p) {
+    if (p.stream_index < 0 || static_cast<std::size_t>(p.stream_index) >= ends_.size()) return;
+    const std::int64_t at = p.pts != AV_NOPTS_VALUE ? p.pts : p.dts;
+    if (at == AV_NOPTS_VALUE) return;
+    std::int64_t& end = ends_[static_cast<std::size_t>(p.stream_index)];
+    end = std::max(end == AV_NOPTS_VALUE ? at : end, at + std::max<std::int64_t>(p.duration, 0));
+}
+
+void MediaFile::skipToEnd() {
+    while (!drained_ && av_read_frame(container_.get(), packet_.get()) >= 0) {
+        note(*packet_);
+        av_packet_unref(packet_.get());
+    }
+}
+
+double MediaFile::packetsEnd(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= ends_.size() ||
+        ends_[static_cast<std::size_t>(index)] == AV_NOPTS_VALUE)
+        return -1.0;
+    const AVStream& s = *container_->streams[index];
+    const std::int64_t start = s.start_time != AV_NOPTS_VALUE ? s.start_time : 0;
+    return static_cast<double>(ends_[static_cast<std::size_t>(index)] - start) * av_q2d(s.time_base);
 }
 
 void MediaFile::rewind() {

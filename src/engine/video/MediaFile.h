@@ -3,8 +3,10 @@
 // that opens containers and decoders, for the clip reader (length, soundtrack) and the picture
 // decoder. Only built with GAME_VIDEO_PROBE; FFmpeg's own types stay out of this header.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -41,6 +43,13 @@ public:
     // Back to the stream's start: the next frame is its first again. Throws when the file cannot seek.
     void rewind();
 
+    // Reads the rest of the file's packets without decoding them, so that packetsEnd() knows where
+    // every stream ends; stops quietly where the file can no longer be read (a damaged file ends there).
+    void skipToEnd();
+    // Where the packets of stream `index` read so far end (the latest time plus duration), in seconds
+    // from the stream's start; -1 when none of them had a time.
+    double packetsEnd(int index) const;
+
 private:
     struct CloseContainer {
         void operator()(AVFormatContext* c) const;
@@ -52,6 +61,7 @@ private:
         void operator()(AVPacket* p) const;
     };
     [[noreturn]] void fail(const std::string& what, int code) const;
+    void note(const AVPacket& packet);
 
     std::string file_;
     std::unique_ptr<AVFormatContext, CloseContainer> container_;
@@ -59,6 +69,7 @@ private:
     std::unique_ptr<AVPacket, FreePacket> packet_;
     int index_ = -1;
     bool drained_ = false;  // the file's end was reached and the decoder told so
+    std::vector<std::int64_t> ends_;  // per stream, the end of its packets read so far, in its time base
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -24,6 +25,7 @@ extern "C" {
 #endif
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SampleFormat.h"
 #include "engine/core/AssetStandIn.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -42,16 +44,12 @@ constexpr int kMaxSampleRate = 384000;
 constexpr double kMaxSoundSeconds = 600.0;
 
 #if GAME_VIDEO_PROBE
-// One decoded sample as 16-bit PCM. Read through memcpy: the libraries promise no alignment for us.
+// One decoded sample. Read through memcpy: the libraries promise no alignment for us.
 template <class T>
 T sampleAt(const std::uint8_t* p) {
     T v;
     std::memcpy(&v, p, sizeof v);
     return v;
-}
-
-std::int16_t fromUnit(double v) {
-    return static_cast<std::int16_t>(std::lrint(std::clamp(v, -1.0, 1.0) * 32767.0));
 }
 
 // Appends the frame's samples, interleaved by channel, to `out`.
@@ -65,12 +63,25 @@ void appendSamples(const AVFrame& f, int channels, const std::string& file, std:
             const std::uint8_t* p = planar ? f.extended_data[c] + static_cast<std::size_t>(i) * bytes
                                            : f.extended_data[0] + (static_cast<std::size_t>(i) * channels + c) * bytes;
             switch (packed) {
-            case AV_SAMPLE_FMT_U8: out.push_back(static_cast<std::int16_t>((int(*p) - 128) * 256)); break;
-            case AV_SAMPLE_FMT_S16: out.push_back(sampleAt<std::int16_t>(p)); break;
-            case AV_SAMPLE_FMT_S32: out.push_back(static_cast<std::int16_t>(sampleAt<std::int32_t>(p) >> 16)); break;
-            case AV_SAMPLE_FMT_FLT: out.push_back(fromUnit(sampleAt<float>(p))); break;
-            case AV_SAMPLE_FMT_DBL: out.push_back(fromUnit(sampleAt<double>(p))); break;
-            default: refuse(file, std::string("a soundtrack of ") + (av_get_sample_fmt_name(format) ? av_get_sample_fmt_name(format) : "unknown") + " samples");
+                case AV_SAMPLE_FMT_U8:
+                    out.push_back(sample::fromUnsigned8(*p));
+                    break;
+                case AV_SAMPLE_FMT_S16:
+                    out.push_back(sampleAt<std::int16_t>(p));
+                    break;
+                case AV_SAMPLE_FMT_S32:
+                    out.push_back(sample::fromSigned32(sampleAt<std::int32_t>(p)));
+                    break;
+                case AV_SAMPLE_FMT_FLT:
+                    out.push_back(sample::fromUnit(sampleAt<float>(p)));
+                    break;
+                case AV_SAMPLE_FMT_DBL:
+                    out.push_back(sample::fromUnit(sampleAt<double>(p)));
+                    break;
+                default:
+                    refuse(file, std::string("a soundtrack of ") +
+                                     (av_get_sample_fmt_name(format) ? av_get_sample_fmt_name(format) : "unknown") +
+                                     " samples");
             }
         }
     }
@@ -183,6 +194,17 @@ std::shared_ptr<const VideoClip> VideoClip::read(const std::string& path, const 
         clip->audio = readSoundtrack(media, path);
     } catch (const std::exception& e) {
         log::error("video clip \"" + path + "\": its soundtrack cannot be decoded (" + e.what() + "); it plays without sound");
+    }
+    // A file cut short may still state its whole length: it plays that long, and its last picture
+    // stays on for the rest. A frame or two short is rounding, not a cut.
+    media.skipToEnd();
+    const double picturesEnd = media.packetsEnd(index);
+    const double slack = std::max(0.1, clip->frameRate > 0.0 ? 2.0 / clip->frameRate : 0.0);
+    if (picturesEnd >= 0.0 && picturesEnd + slack < seconds) {
+        char times[64];
+        std::snprintf(times, sizeof times, "%.2f s of its %.2f s", picturesEnd, seconds);
+        log::error("video clip \"" + path + "\": its pictures end at " + times + " (" + file +
+                   " is cut short or damaged); its last picture stays until the end");
     }
     return clip;
 #endif

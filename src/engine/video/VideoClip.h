@@ -26,7 +26,8 @@ public:
     // Reads the container of `file` and decodes its soundtrack (no picture is decoded), or its sidecar
     // in a build without FFmpeg. Throws std::runtime_error naming the file when it is missing, not a
     // video (not a sidecar), or tells no length. A soundtrack that cannot be decoded is one error line
-    // naming the clip, and the clip has none.
+    // naming the clip, and the clip has none. A file whose pictures end before the length it states
+    // (a file cut short) is one error line naming it; the clip keeps the stated length.
     static std::shared_ptr<const VideoClip> read(const std::string& path, const std::string& file);
     // Reads the sidecar of `file`: {"length": seconds, "width": pixels, "height": pixels,
     // "frameRate": frames a second, "audio": {"sampleRate": Hz, "channels": count}}, the last one only
