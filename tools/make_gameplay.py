@@ -659,27 +659,49 @@ def game_manager():
     }])
 
 
+def first_person_ui(scene):
+    """The level's look area and its fading fade panel. The look area is the first child of the
+    controls, so every control drawn after it lies above it and keeps its own touches; a drag anywhere
+    else turns the view. The fade panel darkens, holds while the view behind it changes and clears
+    again each time it is shown, so the cutscenes behind a panel that stays shown are seen."""
+    interface_root = next(o for o in scene["objects"] if o["name"] == "UI")
+    controls = next(c for c in interface_root["children"] if c["name"] == "PlayerControls")
+    controls["children"].insert(0, ui("LookArea", size=REFERENCE, components=[{"type": "TouchLookArea"}]))
+    fade = next(c for c in interface_root["children"] if c["name"] == "FadePanel")
+    fade["components"].append({"type": "FadeOnShow", "darkenTime": 0.4, "holdUntil": 0.6, "clearBy": 1.0})
+
+
 # --- templates -------------------------------------------------------------------------------------
 
 def character_template(name):
+    """A character seen through its own eyes: the rig's shown camera (the `backCamera` of its
+    PlayerController) sits at the eyes on the capsule's axis and leaves out the character's own body;
+    the front camera faces the character and is never shown."""
     p = "/" + name
+    eye = scene_looks.eye_height(name)
+    eye_camera = camera("EyeCamera", (0, eye, 0), (0, eye, 1.0), far_clip=15)
+    # A near clip of 0.1 keeps the whole near plane (0.16 from the eye at most on a 16:9 screen)
+    # inside the capsule's radius of 0.35, which keeps walls away, so no wall is ever cut open.
+    eye_camera["components"][0].update({"nearClip": 0.1, "hiddenLayers": [scene_looks.OWN_BODY_LAYER]})
     return {"object": obj(name, tag="Player", active=False, components=[
         {"type": "Character", "walkSpeed": 2.0, "runSpeed": 4.0, "sprintSpeed": 6.0},
-        # The touch controls move the character relative to the camera behind it.
-        {"type": "CharacterInput", "view": p + "/CameraRig/BackCamera", "jumpSpeed": 5.0, "gravity": 9.81},
+        # The stick moves the character along where it looks and sideways; a drag on the screen
+        # (the look area) turns it and tilts its eyes.
+        {"type": "CharacterInput", "view": p + "/CameraRig/EyeCamera", "jumpSpeed": 5.0, "gravity": 9.81,
+         "facesMovement": False, "lookPitchLimit": 70.0},
         {"type": "CapsuleCollider", "radius": 0.35, "height": 1.7, "center": [0, 0.85, 0]},
         {"type": "PlayerController",
          "Camera": p + "/CameraRig",
          "DeathSpawnPoint": p + "/DeathSpawnPoint",
          "DeathEffect": {"template": "templates/DeathEffect.json"},
          "frontCamera": p + "/CameraRig/FrontCamera",
-         "backCamera": p + "/CameraRig/BackCamera",
+         "backCamera": p + "/CameraRig/EyeCamera",
          "SimpleMesh": p + "/SimpleMesh",
          "InvincibleMesh": p + "/InvincibleMesh",
          "InvincibleObj": p + "/InvincibleObj"},
     ], children=[
         obj("CameraRig", children=[
-            camera("BackCamera", (0, 2.3, -3.2), (0, 1.2, 1.5), far_clip=15),
+            eye_camera,
             camera("FrontCamera", (0, 1.9, 2.6), (0, 1.0, -2.0), far_clip=25),
         ]),
         obj("DeathSpawnPoint", position=(0, 0.9, 0)),
@@ -750,6 +772,7 @@ def main():
     ] + levels + [interface()]}
     # The control layout editor, the live joystick and the UI event system.
     gameplay_layout_editor.apply(scene)
+    first_person_ui(scene)
     # Looks first: the motion curves start from the props' final placement.
     scene_looks.dress_level_scene(scene, ROOM, WALL, DOOR, WALL_HEIGHT, CHARACTERS)
     gameplay_motion.apply(scene, SCARE_PROPS)

@@ -214,15 +214,34 @@ def ghost_parts():
     ]
 
 
+# The layer of a character's own body: the camera at its eyes leaves it out, so the head and body
+# never block the view; every other camera (the cutscenes', the menu's) shows it.
+OWN_BODY_LAYER = 8
+
+
+def eye_height(template_name):
+    """How high a character's eyes are above where it stands."""
+    spec = CHARACTER_LOOKS[template_name[len("Player"):]]
+    return _n(1.3 * spec["height"] / 1.45)
+
+
+def _on_layer(parts, layer):
+    for p in parts:
+        p["layer"] = layer
+        _on_layer(p.get("children", []), layer)
+    return parts
+
+
 def character(template, name):
     """A character template (PlayerBoy, ...) with its normal and its invincible look."""
     kind = name[len("Player"):]
     root = template["object"]
-    # The window shows the back camera, the one the touch controls steer by, over the front one.
+    # The window shows the eye camera, the one the touch controls steer by, over the front one.
     rig = child(root, "CameraRig")
     component(child(rig, "FrontCamera"), "Camera")["depth"] = -1
-    add_children(child(root, "SimpleMesh"), character_parts(kind))
-    add_children(child(root, "InvincibleMesh"), character_parts(kind, glow=(0.45, 0.36, 0.08)))
+    add_children(child(root, "SimpleMesh"), _on_layer(character_parts(kind), OWN_BODY_LAYER))
+    add_children(child(root, "InvincibleMesh"),
+                 _on_layer(character_parts(kind, glow=(0.45, 0.36, 0.08)), OWN_BODY_LAYER))
     return template
 
 

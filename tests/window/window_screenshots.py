@@ -9,7 +9,7 @@
 #   its white quarter is lit as the plain box mirrored beside it, which has no texture;
 # - real X mouse clicks (xdotool) at the consent popup's Confirm and Yes buttons answer it, through
 #   the window's events and the UI event system;
-# - the shipped data: level 0 seen from the character's camera is lit, the main menu's room and
+# - the shipped data: level 0 seen through the character's eyes is lit, the main menu's room and
 #   character model are drawn behind its panel, and the level's low and high quality show the same
 #   view alike near the camera but differently in the distance, where the far clips differ.
 #
@@ -106,11 +106,13 @@ def check_view(game, display, tmp, failures):
     check_quarters(lit, failures)
 
 
-# Level 0 from the character's back camera, once the start cutscene and its fade are over (played
-# four times as fast: the window draws every frame, and software drawing is slow).
-LEVEL_VIEW = ("set-pref int StoryCutscene 1\nset-pref int QualityIndex {quality}\nlaunch Gameplay\ntimescale 4\n"
+# Level 0 through the character's eyes, once the start cutscene and its fade are over (played four
+# times as fast: the window draws every frame, and software drawing is slow), after a walk of 4 units
+# into the first room towards the doorway on its far side.
+LEVEL_VIEW = ("set-pref int StoryCutscene 1\nset-pref int isTutorial 1\nset-pref int QualityIndex {quality}\n"
+              "launch Gameplay\ntimescale 4\n"
               "until active GameManager.CurrentPlayer within 15\nuntil active GameManager.PlayerControls within 2\n"
-              "timescale 1\nframes 2\nscreenshot {shot}\n")
+              "timescale 1\naxis Vertical 0.5\nrun 2\naxis Vertical 0\nframes 2\nscreenshot {shot}\n")
 
 
 def lit_share(rows, box, brightness):
@@ -143,16 +145,17 @@ def check_shipped_views(game, display, tmp, failures):
     share = lit_share(menu, (400, 150, 880, 480), 20)
     if share < 0.4:
         failures.append(f"the main menu's room and character: {share:.0%} of the middle drawn, not the 3D view")
-    # The same view at two qualities: the back camera's far clip is 10 at low and 25 at high, so the
-    # rooms beyond the doorway ahead show only at high; the floor at the character's feet, close to
-    # the camera, is the same in both.
-    def changed(box):
+    # The same view at two qualities: the eye camera's far clip is 10 at low and 25 at high, so the
+    # room beyond the doorway ahead (dim in the fog) shows only at high, and the doorway is black at
+    # low; the floor ahead of the character's feet, close to the camera, is the same in both.
+    def changed(box, by):
         x0, y0, x1, y1 = box
         diff = [(sum(high[y][x]) - sum(low[y][x])) for y in range(y0, y1) for x in range(x0, x1)]
-        return sum(1 for d in diff if abs(d) > 30), sum(diff)
-    far_changed, far_gain = changed((WIDTH // 4, HEIGHT // 5, 3 * WIDTH // 4, HEIGHT // 2))
-    near_changed, _ = changed((WIDTH // 4, 5 * HEIGHT // 6, 3 * WIDTH // 4, HEIGHT))
-    if far_changed < 2000 or far_gain <= 0:
+        return sum(1 for d in diff if abs(d) > by), sum(diff)
+    doorway = (WIDTH * 42 // 100, HEIGHT * 35 // 100, WIDTH * 58 // 100, HEIGHT * 70 // 100)
+    far_changed, far_gain = changed(doorway, 10)
+    near_changed, _ = changed((WIDTH // 4, 5 * HEIGHT // 6, 3 * WIDTH // 4, HEIGHT), 30)
+    if far_changed < 1500 or far_gain <= 0:
         failures.append(f"low and high quality in the distance: {far_changed} pixels differ, brightness gain {far_gain}; "
                         "the far clips do not show")
     if near_changed > 200:

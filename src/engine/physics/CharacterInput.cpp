@@ -2,6 +2,7 @@
 
 #include "engine/physics/CharacterInput.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -17,6 +18,8 @@ ENGINE_COMPONENT(engine::CharacterInput, "CharacterInput") {
     d.field("jumpSpeed", &engine::CharacterInput::jumpSpeed);
     d.field("gravity", &engine::CharacterInput::gravity);
     d.field("moveInputLocked", &engine::CharacterInput::moveInputLocked);
+    d.field("facesMovement", &engine::CharacterInput::facesMovement);
+    d.field("lookPitchLimit", &engine::CharacterInput::lookPitchLimit);
 }
 
 namespace engine {
@@ -36,7 +39,9 @@ CharacterInput::CharacterInput(const CharacterInput& other)
       view(other.view),
       jumpSpeed(other.jumpSpeed),
       gravity(other.gravity),
-      moveInputLocked(other.moveInputLocked) {}
+      moveInputLocked(other.moveInputLocked),
+      facesMovement(other.facesMovement),
+      lookPitchLimit(other.lookPitchLimit) {}
 
 void CharacterInput::addMoveInputStep(MoveInputStep step) { moveSteps_.push_back(std::move(step)); }
 
@@ -62,6 +67,21 @@ float CharacterInput::speedFor(const Character& character, const glm::vec2& inpu
     return glm::length(input) <= kWalkInput ? character.walkSpeed : character.runSpeed;
 }
 
+void CharacterInput::look(glm::vec2 degrees) {
+    if (degrees == glm::vec2(0.0f)) return;
+    object().setRotation(glm::angleAxis(glm::radians(degrees.x), kUp) * object().rotation());
+    Object* v = view.get();
+    if (!v || v == &object()) return;
+    if (!viewBaseTaken_) {
+        viewBase_ = v->localRotation;
+        viewBaseTaken_ = true;
+    }
+    const float limit = std::max(lookPitchLimit, 0.0f);
+    pitch_ = std::clamp(pitch_ + degrees.y, -limit, limit);
+    // A turn about the view's own x axis by a positive angle looks down.
+    v->localRotation = viewBase_ * glm::angleAxis(glm::radians(-pitch_), glm::vec3(1.0f, 0.0f, 0.0f));
+}
+
 void CharacterInput::onFrame() {
     Character* character = object().get<Character>();
     const TouchInput& input = world().service<engine::TouchInput>();
@@ -80,6 +100,8 @@ void CharacterInput::onFrame() {
         return;
     }
 
+    look(input.look());
+
     if (character->grounded() && verticalSpeed_ < 0.0f) verticalSpeed_ = 0.0f;
     if (character->hitAbove() && verticalSpeed_ > 0.0f) verticalSpeed_ = 0.0f;
     if (character->grounded() && input.wentDown("Jump")) verticalSpeed_ = jumpSpeed;
@@ -88,7 +110,10 @@ void CharacterInput::onFrame() {
     glm::vec3 velocity(0.0f, verticalSpeed_, 0.0f);
     const bool moving = moveInput_ != glm::vec2(0.0f);
     glm::vec3 forward;
-    if (!viewTurnsWithCharacter()) {
+    if (!facesMovement) {
+        forward = flat(object().forward());
+        forward = glm::dot(forward, forward) > 1e-8f ? glm::normalize(forward) : glm::vec3(0.0f, 0.0f, 1.0f);
+    } else if (!viewTurnsWithCharacter()) {
         forward = viewForward();
     } else {
         if (moving && !holding_) heldForward_ = viewForward();
@@ -99,7 +124,7 @@ void CharacterInput::onFrame() {
     if (moving && glm::dot(direction, direction) > 1e-12f) {
         direction = glm::normalize(direction);
         velocity += direction * speedFor(*character, moveInput_);
-        object().setRotation(glm::angleAxis(std::atan2(direction.x, direction.z), kUp));
+        if (facesMovement) object().setRotation(glm::angleAxis(std::atan2(direction.x, direction.z), kUp));
     }
     character->move(velocity);
 }

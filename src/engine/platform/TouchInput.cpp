@@ -93,6 +93,7 @@ void TouchInput::beginFrame() {
     pointers_.clear();
     pointers_.swap(pointersPending_);
     pointersWhilePaused_ = false;
+    look_ = glm::vec2(0.0f);
     for (auto* states : {&buttons_, &axisEdges_})
         for (auto& [name, s] : *states) {
             s.down = s.downPending;
@@ -105,6 +106,7 @@ void TouchInput::clear() {
     pointersPending_.clear();
     pointers_.clear();
     pointersWhilePaused_ = false;
+    look_ = glm::vec2(0.0f);
     buttons_.clear();
     axes_.clear();
     axisEdges_.clear();

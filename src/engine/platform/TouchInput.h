@@ -38,6 +38,12 @@ public:
     bool wentUp(const std::string& name) const;
     float axis(const std::string& name) const;
 
+    // The look input: how far a finger or the mouse dragging on the look area turns the view in this
+    // frame, in degrees (x: to the right, y: upwards). The look area adds to it as the frame's pointer
+    // changes are delivered; each frame begins at 0.
+    void addLook(glm::vec2 degrees) { look_ += degrees; }
+    glm::vec2 look() const { return look_; }
+
     // Pointer changes in the order they happened; they count from the next frame on.
     void pointerDown(int pointer, glm::vec2 position);
     void pointerMove(int pointer, glm::vec2 position);
@@ -78,6 +84,7 @@ private:
     std::vector<PointerInput> pointersPending_;
     std::vector<PointerInput> pointers_;
     bool pointersWhilePaused_ = false;
+    glm::vec2 look_{0.0f};
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
@@ -11,9 +13,14 @@ ENGINE_COMPONENT(engine::Camera, "Camera") {
     d.field("nearClip", &engine::Camera::nearClip);
     d.field("farClip", &engine::Camera::farClip);
     d.field("depth", &engine::Camera::depth);
+    d.field("hiddenLayers", &engine::Camera::hiddenLayers);
 }
 
 namespace engine {
+
+bool Camera::showsLayer(int layer) const {
+    return std::find(hiddenLayers.begin(), hiddenLayers.end(), layer) == hiddenLayers.end();
+}
 
 const Camera* Camera::shown(const World& world) {
     const Camera* camera = nullptr;

@@ -15,7 +15,9 @@ public:
     engine::Ref<engine::Object> Camera;           // the camera rig, hidden by the end and fail cutscenes
     engine::Ref<engine::Object> DeathSpawnPoint;  // where a trap death places its effect
     engine::Ref<engine::Object> DeathEffect;      // the template of that effect
-    engine::Ref<engine::Camera> frontCamera;      // far clip follows the graphics quality
+    // Both far clips follow the graphics quality; the back camera is the one shown (in the shipped
+    // templates, at the character's eyes).
+    engine::Ref<engine::Camera> frontCamera;
     engine::Ref<engine::Camera> backCamera;
     engine::Ref<engine::Object> SimpleMesh;       // the normal look
     engine::Ref<engine::Object> InvincibleMesh;   // the invincible look

@@ -454,8 +454,9 @@ void GlRenderer::drawScene(const World& world, const Camera& camera, const glm::
                          std::cos(glm::radians(std::clamp(l->spotAngle, 0.0f, 179.0f) * 0.5f))});
     }
 
-    // Only the meshes whose bounding sphere meets the view (between the clip planes too) are drawn,
-    // nearest first, so that the depth test spares the shading of what lies behind them.
+    // Only the meshes on layers the camera shows whose bounding sphere meets the view (between the clip
+    // planes too) are drawn, nearest first, so that the depth test spares the shading of what lies
+    // behind them.
     glm::vec4 planes[6];
     const glm::mat4 t = glm::transpose(viewProj);
     for (int i = 0; i < 3; ++i) {
@@ -466,7 +467,7 @@ void GlRenderer::drawScene(const World& world, const Camera& camera, const glm::
     drawn_.clear();
     world.walkActive([&](Object& o) {
         const MeshRenderer* r = o.get<MeshRenderer>();
-        if (!r || !r->enabled()) return false;
+        if (!r || !r->enabled() || !camera.showsLayer(o.layer)) return false;
         const auto shape = static_cast<std::size_t>(r->shape);
         if (shape >= meshes_.size()) return false;
         const glm::mat4 m = r->modelMatrix();
