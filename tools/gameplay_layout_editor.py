@@ -162,8 +162,8 @@ def add_layout_editor(doc):
     settings = find(find(find(doc["objects"], "UI")["children"], "PausePanel")["children"], "Settings")["children"]
     settings[:] = [c for c in settings if c["name"] != "ControlsButton"]
     settings.append({"name": "ControlsButton", "components": [
-        # The editor takes the pause panel's place.
-        rect(300, -220, 300, 90), image(DARK_RED), {"type": "Button", "onClick": [
+        # Beside the pause panel's Resume button; the editor takes the pause panel's place.
+        rect(380, -305, 300, 90), image(DARK_RED), {"type": "Button", "onClick": [
             call("CustomizeControll"), {"target": "/UI/PausePanel", "component": "RectArea", "method": "setShown", "argument": False}]}],
         "children": [label("Controls", 300, 90)]})
 

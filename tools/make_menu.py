@@ -70,7 +70,7 @@ def panel(name, title, children, active=False):
 
 def popup_panel(name, title, children):
     """A question over the menu: a backdrop and its body, the title at the body's top."""
-    return backdrop(name, (1500, 800), active=False, children=[
+    return backdrop(name, (1500, 760), active=False, children=[
         ui("Title", (0, 300), (1200, 110), components=[text(title, 64)])] + children)
 
 
@@ -282,7 +282,7 @@ def ads_demo_panel():
 
 def prank_call_popup():
     # The last of the canvas's children: the call rings over every panel and popup of the menu.
-    return backdrop("PrankCallPopup", (700, 900), active=False, body_color=[0.03, 0.03, 0.03, 1],
+    return backdrop("PrankCallPopup", (700, 780), active=False, body_color=[0.03, 0.03, 0.03, 1],
                     children=[
                   ui("Caller", (0, 300), (600, 90), components=[text("Unknown caller", 52)]),
                   ui("Ringing", (0, 200), (600, 60), components=[text("incoming call...", 34, (0.7, 0.7, 0.7, 1))]),

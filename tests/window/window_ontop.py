@@ -78,7 +78,8 @@ def scenario(tmp, run, over_settings):
     """The scenario of one run: the consent pages, then in the menu the ring and every popup, each
     saved as a frame; `over_settings` opens the settings first, under all of them."""
     shot = lambda name: "screenshot " + os.path.join(tmp, f"{run}-{name}.png")  # noqa: E731
-    lines = ["launch", "until active Startup:/Canvas/ConsentPopup within 30", "frames 2", shot("consent-age"),
+    # No interstitial comes up over the popups.
+    lines = ["ads first interstitial nofill", "ads second interstitial nofill", "launch", "until active Startup:/Canvas/ConsentPopup within 30", "frames 2", shot("consent-age"),
              "tap Startup:/Canvas/ConsentPopup/AgePage/Confirm", "frames 2", shot("consent-page"),
              "tap Startup:/Canvas/ConsentPopup/ConsentPage/Yes",
              "until scene MainMenu within 60", "until active MenuManager.MainMenuPanel within 30"]
