@@ -56,8 +56,9 @@ void Canvas::walkInOrder(const World& world, const std::function<void(Object&)>&
             canvases.push_back(&o);
         return false;
     });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Object* a, const Object* b) { return a->get<Canvas>()->sortOrder < b->get<Canvas>()->sortOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Object* a, const Object* b) {
+        return a->get<Canvas>()->sortOrder < b->get<Canvas>()->sortOrder;
+    });
     for (Object* canvas : canvases) walkTree(*canvas, visit);
 }
 
