@@ -35,6 +35,12 @@ def call(method, argument=None, value=False):
     return b
 
 
+def backdrop(name, **kwargs):
+    """The full-screen backdrop every popup and editor over the screen is made with."""
+    from make_gameplay import backdrop as make  # noqa: E402  (the level's generator imports this file)
+    return make(name, **kwargs)
+
+
 def find(objects, name):
     for o in objects:
         if o["name"] == name:
@@ -93,7 +99,8 @@ def draggable_copy(i, name, at, size, text):
         {"name": "Highlight", "active": False, "components": [rect(0, 0, w + 20, h + 20), image([1, 0.9, 0.2, 0.6])]},
         {"name": "Face", "components": [rect(0, 0, w, h), image(DARK_RED),
                                         {"type": "DragWindow", "index": i, "isLockAcnhorPosition": False}]},
-        {"name": "Label", "components": [rect(0, 0, w, h), {"type": "Image", "color": [1, 1, 1, 0]},
+        # The label lets presses through to the face it lies on.
+        {"name": "Label", "components": [dict(rect(0, 0, w, h), letsPointerThrough=True), {"type": "Image", "color": [1, 1, 1, 0]},
                                          {"type": "Text", "text": text, "fontSize": 30, "color": TEXT}]}]}
 
 
@@ -105,9 +112,15 @@ def choice(name, x, method, text):
         label(text, 300, 90)]}
 
 
-def button(name, x, y, method, text):
-    return {"name": name, "components": [rect(x, y, 240, 90), image(DARK_RED), {"type": "Button", "onClick": [call(method)]}],
+def button(name, x, y, method, text, then=()):
+    """An editor button: its call, then the further bindings in `then`."""
+    return {"name": name, "components": [rect(x, y, 240, 90), image(DARK_RED),
+                                         {"type": "Button", "onClick": [call(method)] + list(then)}],
             "children": [label(text, 240, 90)]}
+
+
+# The editor opens from the pause panel and goes back to it, the level still paused.
+BACK_TO_PAUSE = {"target": "/GameManager", "component": "GameManager", "method": "UIManager", "argument": "PausePanelOn"}
 
 
 def slider(name, y, low, high, value, method, text):
@@ -123,14 +136,14 @@ def add_layout_editor(doc):
     live = "/UI/PlayerControls/"
     edit = "/LayoutEditorCanvas/"
     replace_root(doc, {"name": "LayoutEditorCanvas", "active": False, "components": [{"type": "Canvas", "referenceResolution": [1920, 1080]}], "children": [
-        {"name": "Backdrop", "components": [rect(0, 0, 1920, 1080), image([0, 0, 0, 0.4])]},
+        backdrop("Backdrop", color=[0, 0, 0, 0.4]),
         slider("SizeSlider", -60, 0.5, 1.5, 1.0, "ButtonSize", "Size"),
         slider("TransparencySlider", -140, 0.1, 1.0, 1.0, "ButtonTranparency", "Transparency"),
         choice("JoystickChoice", -200, "Joystick", "Joystick"),
         choice("TouchZoneChoice", 200, "Touchzone", "Touch zone"),
-        button("SaveButton", -300, 430, "SaveData", "Save"),
+        button("SaveButton", -300, 430, "SaveData", "Save", [BACK_TO_PAUSE]),
         button("ResetButton", 0, 430, "ResetData", "Reset"),
-        button("ExitButton", 300, 430, "Exit", "Exit"),
+        button("ExitButton", 300, 430, "Exit", "Exit", [BACK_TO_PAUSE]),
     ] + [draggable_copy(i, n, at, size, text) for i, (n, at, size, text) in enumerate(CONTROLS)]})
     replace_root(doc, {"name": "LayoutEditor", "components": [{
         "type": "UICustomization",
@@ -149,7 +162,9 @@ def add_layout_editor(doc):
     settings = find(find(find(doc["objects"], "UI")["children"], "PausePanel")["children"], "Settings")["children"]
     settings[:] = [c for c in settings if c["name"] != "ControlsButton"]
     settings.append({"name": "ControlsButton", "components": [
-        rect(300, -220, 300, 90), image(DARK_RED), {"type": "Button", "onClick": [call("CustomizeControll")]}],
+        # Beside the pause panel's Resume button; the editor takes the pause panel's place.
+        rect(380, -305, 300, 90), image(DARK_RED), {"type": "Button", "onClick": [
+            call("CustomizeControll"), {"target": "/UI/PausePanel", "component": "RectArea", "method": "setShown", "argument": False}]}],
         "children": [label("Controls", 300, 90)]})
 
 

@@ -120,9 +120,28 @@ def add(a, b, scale=1.0):
     return (a[0] + b[0] * scale, a[1] + b[1] * scale, a[2] + b[2] * scale)
 
 
-def ui(name, position=(0, 0), size=(100, 100), active=None, components=None, children=None):
+def ui(name, position=(0, 0), size=(100, 100), active=None, components=None, children=None, lets_through=False):
+    """A UI element; `lets_through`: its picture lets the pointer through to what lies beneath."""
     comps = [{"type": "RectArea", "anchoredPosition": vec(*position), "size": vec(*size)}]
+    if lets_through:
+        comps[0]["letsPointerThrough"] = True
     return obj(name, active=active, components=comps + (components or []), children=children)
+
+
+# A modal popup's full-screen backdrop dims what lies beneath and takes every press that misses the
+# popup; its body is opaque, so nothing beneath reads through it.
+BACKDROP = [0, 0, 0, 0.6]
+BODY = [0.06, 0.06, 0.07, 1]
+
+
+def backdrop(name, body=None, children=None, active=None, components=None, color=BACKDROP, screen=REFERENCE,
+             body_color=BODY):
+    """A full-screen backdrop named `name` (the object a popup shows and hides) over the whole screen
+    of a canvas laid out for `screen`, with, when `body` gives its size, the popup's opaque body as its
+    first child; `children` lie over the body, placed from the screen's middle."""
+    inner = [ui("Body", size=body, components=[image(list(body_color))])] if body else []
+    return ui(name, size=screen, active=active, components=[image(list(color))] + (components or []),
+              children=inner + (children or []))
 
 
 def image(color):
@@ -511,7 +530,6 @@ def story_intro():
 
 
 def interface():
-    dark = [0.02, 0.02, 0.03, 0.92]
     gm = "/GameManager"
     at = gameplay_layout_editor.PLACES
     # A tutorial hand sits over the lower left of the button it points at.
@@ -525,8 +543,11 @@ def interface():
             {"type": "Button", "onClick": [bind(gm, "GameManager", "AfterCheckMoveAroundButtons")]}]),
         button("SprintButton", "Sprint", at["SprintButton"], (200, 200)),
         button("JumpButton", "Jump", at["JumpButton"], (200, 200)),
-        ui("SprintHand", hand("SprintButton"), (140, 140), active=False, components=[image([1, 1, 1, 0.8])]),
-        ui("JumpHand", hand("JumpButton"), (140, 140), active=False, components=[image([1, 1, 1, 0.8])]),
+        # The hints point at the buttons and let their touches through.
+        ui("SprintHand", hand("SprintButton"), (140, 140), active=False, components=[image([1, 1, 1, 0.8])],
+           lets_through=True),
+        ui("JumpHand", hand("JumpButton"), (140, 140), active=False, components=[image([1, 1, 1, 0.8])],
+           lets_through=True),
         button("PauseButton", "II", at["PauseButton"], (120, 120),
                on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOn")]),
     ])
@@ -550,7 +571,7 @@ def interface():
             "onValueChanged": [bind(gm, "GameManager", "SoundAndMusicManager", check)]}],
                   children=[ui("Label", (-480, 0), (300, 60), components=[text(label, 32)])])
 
-    pause = ui("PausePanel", size=(1920, 1080), active=False, components=[image(dark)], children=[
+    pause = backdrop("PausePanel", (1400, 900), active=False, children=[
         ui("Title", (0, 380), (800, 100), components=[text("Paused", 64)]),
         ui("Settings", (0, 60), (1200, 500), children=[
             slider("MusicSlider", "Music", 180, "Music"),
@@ -562,7 +583,7 @@ def interface():
         button("ResumeButton", "Resume", (0, BOTTOM_ROW + 110), on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOff")]),
         button("MenuButton", "Menu", (0, BOTTOM_ROW), on_click=leave("MainMenu")),
     ])
-    win = ui("Win_Panel", size=(1920, 1080), active=False, components=[image(dark)], children=[
+    win = backdrop("Win_Panel", (1300, 880), active=False, children=[
         ui("Title", (0, 360), (900, 120), components=[text("Level complete", 72)]),
         ui("Message", (0, 200), (1200, 90), components=[text(WIN_TEXT[0], 48)]),
         ui("Tip", (0, 80), (1200, 70), components=[text(TIPS_TEXT[0], 32, (0.8, 0.8, 0.6, 1))]),
@@ -570,7 +591,7 @@ def interface():
         button("ReplayButton", "Replay", (-360, -280), on_click=leave("Replay")),
         button("MenuButton", "Menu", (360, -280), on_click=leave("MainMenu")),
     ])
-    fail = ui("Fail_Panel", size=(1920, 1080), active=False, components=[image(dark)], children=[
+    fail = backdrop("Fail_Panel", (1300, 880), active=False, children=[
         ui("Title", (0, 360), (900, 120), components=[text("Caught", 72, (0.9, 0.2, 0.2, 1))]),
         ui("Message", (0, 200), (1200, 90), components=[text(FAILED_TEXT[0], 48)]),
         ui("Tip", (0, 80), (1200, 70), components=[text(TIPS_TEXT[0], 32, (0.8, 0.8, 0.6, 1))]),
@@ -583,7 +604,7 @@ def interface():
             button("MenuButton", "Menu", (220, 0), on_click=leave("MainMenuFromGameOver")),
         ]),
     ])
-    invincible = ui("InvinciblePanel", size=(1920, 1080), active=False, components=[image(dark)], children=[
+    invincible = backdrop("InvinciblePanel", (1300, 600), active=False, children=[
         ui("Offer", (0, 200), (1200, 120), components=[text("Play this level invincible?", 56)]),
         # The watch button leaves the offer up: the granted reward closes it, and after a missed ad
         # the offer stays with its no-thanks way out of the paused level.
@@ -591,20 +612,14 @@ def interface():
         button("NoThanksButton", "No thanks", (0, -180), color=(0.2, 0.2, 0.22, 1), on_click=[
             bind(gm, "GameManager", "OnNoThanks"), bind("/UI/InvinciblePanel", "RectArea", "setShown", False)]),
     ])
-    loading = ui("LoadingBar", (0, -420), (1200, 40), components=[
-        {"type": "Loading", "loadingBar": "/UI/LoadingBar/Fill", "LoadingCounter": "/UI/LoadingBar/Counter"},
-    ], children=[
-        ui("Fill", size=(1200, 40), components=[{"type": "Image", "color": [0.55, 0.05, 0.05, 1], "fillAmount": 0}]),
-        ui("Counter", (0, 60), (300, 50), components=[text("0 %", 36, (0.9, 0.9, 0.9, 1))]),
-    ])
     return obj("UI", components=[{"type": "Canvas", "referenceResolution": list(REFERENCE)}], children=[
         controls,
         button("SkipLevelButton", "Skip level", (760, 300), (300, 100), active=False,
                on_click=[bind("/GameManager", "GameManager", "SkipLevel")]),
         pause, win, fail, invincible,
-        ui("ScaryPicture", size=(1920, 1080), active=False, components=[image([1, 1, 1, 1])]),
-        ui("FadePanel", size=(1920, 1080), active=False, components=[image([0, 0, 0, 1])]),
-        loading,
+        # Over the controls during play, not popups: the pointer goes through to the controls.
+        ui("ScaryPicture", size=(1920, 1080), active=False, components=[image([1, 1, 1, 1])], lets_through=True),
+        ui("FadePanel", size=(1920, 1080), active=False, components=[image([0, 0, 0, 1])], lets_through=True),
     ])
 
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the main menu scene (data/scenes/MainMenu.json) and the rate-us prompt of the start-up scene.
+"""Writes the main menu scene (data/scenes/MainMenu.json) and, in the start-up scene, the rate-us
+prompt, the age and consent popup and the popup service.
 
 The menu is one canvas of panels over a small 3D room with the three character models. Each panel,
 popup and video below is one function, so a later piece of the menu (another panel, the layout
-editor, the chest) is one more function and one more entry in main_canvas(). The rate-us prompt
-lives in the start-up scene, on an object of its own that survives every scene change; this tool
-writes that object into data/scenes/Startup.json in place, leaving the rest of that file as it is.
+editor, the chest) is one more function and one more entry in main_canvas(). The rate-us prompt and
+the popup service live in the start-up scene, on objects of their own that survive every scene
+change; this tool writes those objects and the consent popup's canvas into data/scenes/Startup.json
+in place, leaving the rest of that file as it is.
 Run it from anywhere: python3 tools/make_menu.py
 """
 
@@ -14,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_gameplay import BOTTOM_ROW, DATA, REFERENCE, bind, button, dumps, image, obj, text, ui  # noqa: E402
+from make_gameplay import BOTTOM_ROW, DATA, REFERENCE, backdrop, bind, button, dumps, image, obj, text, ui  # noqa: E402
 
 import gameplay_layout_editor  # noqa: E402  (the UI event system every scene with UI has)
 import main_menu_chest  # noqa: E402  (the timed chest on the main panel)
@@ -30,6 +32,10 @@ LEVEL_COUNT = 10
 CHARACTERS = ["Boy", "Girl", "Grandpa"]  # the order of the level's character templates
 DARK = [0.02, 0.02, 0.03, 0.94]
 LOCKED = [0.35, 0.35, 0.38, 1]
+# The sort orders of the start-up scene's canvases that outlive it: kept across scenes they come first
+# in find order, and these put them over the menu's and the level's canvases (order 0).
+RATE_US_ORDER = 10
+POPUP_SERVICE_ORDER = 20
 
 EXIT_TIPS = [
     "Tip: sprint only when he is close.",
@@ -60,6 +66,12 @@ def menu_call(name, label, position, method, argument=None, size=(420, 90)):
 def panel(name, title, children, active=False):
     return ui(name, size=(1920, 1080), active=active, components=[image(DARK)], children=[
         ui("Title", (0, 380), (1200, 110), components=[text(title, 64)])] + children)
+
+
+def popup_panel(name, title, children):
+    """A question over the menu: a backdrop and its body, the title at the body's top."""
+    return backdrop(name, (1500, 760), active=False, children=[
+        ui("Title", (0, 300), (1200, 110), components=[text(title, 64)])] + children)
 
 
 # --- the main panel ---------------------------------------------------------------------------------
@@ -123,7 +135,7 @@ def setting_panel():
 
 
 def yes_no_panel(name, title, message, yes, no, yes_label="Yes", no_label="No", message_name="Message"):
-    return panel(name, title, [
+    return popup_panel(name, title, [
         ui(message_name, (0, 120), (1400, 160), components=[text(message, 40)]),
         menu_action("YesButton", yes_label, (-260, -200), yes, (360, 90)),
         menu_action("NoButton", no_label, (260, -200), no, (360, 90)),
@@ -158,8 +170,8 @@ def level_selection_panel():
 # --- the popups of MainMenuButton -------------------------------------------------------------------
 
 def popup(name, title, components, children):
-    return ui(name, size=(1100, 640), active=False, components=[image([0.06, 0.06, 0.07, 0.97])] + components,
-              children=[ui("Title", (0, 240), (1000, 90), components=[text(title, 52)])] + children)
+    return backdrop(name, (1100, 640), active=False, components=components,
+                    children=[ui("Title", (0, 240), (1000, 90), components=[text(title, 52)])] + children)
 
 
 def popup_button(name, label, x, component, method, y=-220):
@@ -269,8 +281,9 @@ def ads_demo_panel():
 
 
 def prank_call_popup():
-    return ui("PrankCallPopup", (0, 0), (700, 900), active=False, components=[image([0.03, 0.03, 0.03, 0.98])],
-              children=[
+    # The last of the canvas's children: the call rings over every panel and popup of the menu.
+    return backdrop("PrankCallPopup", (700, 780), active=False, body_color=[0.03, 0.03, 0.03, 1],
+                    children=[
                   ui("Caller", (0, 300), (600, 90), components=[text("Unknown caller", 52)]),
                   ui("Ringing", (0, 200), (600, 60), components=[text("incoming call...", 34, (0.7, 0.7, 0.7, 1))]),
                   menu_call("AcceptButton", "Accept", (-170, -300), "OnPrankVideoStart", size=(260, 110)),
@@ -385,10 +398,11 @@ def menu_manager():
 def rate_us_prompt():
     """The start-up scene's rate-us prompt: kept across scenes, its panel hidden until asked for."""
     base = "/RateUsPrompt"
+    # Kept across scenes, so first in find order: its sort order puts it over the menu and the level.
     return obj("RateUsPrompt", components=[
-        FULL_SCREEN_CANVAS,
+        dict(FULL_SCREEN_CANVAS, sortOrder=RATE_US_ORDER),
         {"type": "RateUS_Popup", "displayPopupAfter": 3, "popUp": base + "/Prompt"}], children=[
-        ui("Prompt", size=(1000, 600), active=False, components=[image([0.06, 0.06, 0.07, 0.97])], children=[
+        backdrop("Prompt", (1000, 600), active=False, children=[
             ui("Title", (0, 200), (900, 90), components=[text("Enjoying the game?", 52)]),
             ui("Message", (0, 60), (900, 120), components=[text("A rating helps us make more of it.", 36)]),
             button("RateButton", "Rate now", (-200, -180), (320, 90),
@@ -399,17 +413,80 @@ def rate_us_prompt():
     ])
 
 
+# The start-up scene's canvases are laid out for a 1280 x 720 screen.
+STARTUP_SCREEN = (1280, 720)
+STARTUP_BUTTON = [0.3, 0.3, 0.3, 1]
+ADS = "/AdsManager"
+CONSENT = "/Canvas/ConsentPopup"
+
+
+def startup_button(name, label, position, on_click):
+    return ui(name, position, (260, 80), components=[image(STARTUP_BUTTON), {"type": "Button", "onClick": on_click}],
+              children=[obj("Label", components=[text(label, 32, (1, 1, 1, 1))])])
+
+
+def consent_canvas():
+    """The start-up scene's label and the age and consent popup over it, in two pages: the age page
+    first; its Confirm puts the consent page in its place and hides the popup, and the ads manager's
+    age check shows the popup again, with the consent page, when the age is 16 or more."""
+    def shown(path, on):
+        return bind(path, "RectArea", "setShown", on)
+
+    age = ui("AgePage", (0, 40), (900, 300), children=[
+        ui("Question", (0, 110), (800, 60), components=[text("How old are you?", 40, (1, 1, 1, 1))]),
+        ui("AgeLabel", (0, 40), (800, 60), components=[text("I am 16 Years Old", 32, (1, 1, 1, 1))]),
+        ui("AgeSlider", (0, -30), (600, 40), components=[{
+            "type": "Slider", "minValue": 5, "maxValue": 19, "value": 16, "wholeNumbers": True,
+            "onValueChanged": [bind(ADS, "AdsManager", "OnAgeChange")]}]),
+        startup_button("Confirm", "Confirm", (0, -110), [
+            shown(CONSENT, False), shown(CONSENT + "/AgePage", False), shown(CONSENT + "/ConsentPage", True),
+            bind(ADS, "AdsManager", "CheckAge")]),
+    ])
+    consent = ui("ConsentPage", (0, 0), (900, 260), active=False, children=[
+        ui("Question", (0, 80), (860, 60), components=[text("May we show ads chosen for you?", 32, (1, 1, 1, 1))]),
+        startup_button("Yes", "Yes", (-300, -20), [bind(ADS, "AdsManager", "SetConsent", True)]),
+        startup_button("No", "No", (0, -20), [bind(ADS, "AdsManager", "SetConsent", False)]),
+        startup_button("Privacy", "Privacy", (300, -20), [bind(ADS, "AdsManager", "OnPrivacyPolicy")]),
+    ])
+    return obj("Canvas", components=[{"type": "Canvas"}], children=[
+        ui("Label", size=(600, 80), components=[text("Startup", 48, (0.9, 0.9, 0.9, 1))]),
+        backdrop("ConsentPopup", (1000, 640), active=False, screen=STARTUP_SCREEN, children=[age, consent]),
+    ])
+
+
+def popup_service():
+    """The popup service: one popup (heading, description, OK) over whatever scene is up."""
+    base = "/PopupService/Popup"
+    return obj("PopupService", components=[
+        {"type": "Canvas", "sortOrder": POPUP_SERVICE_ORDER}, {"type": "AudioSource"},
+        {"type": "GenericPopup", "startAudioSource": "/PopupService", "popups": [{
+            "popupName": "popup", "panel": base, "heading": base + "/Heading", "description": base + "/Description",
+            "audio": "audio/popup.wav", "btn_ok": base + "/Ok", "additionalObjs": []}]}], children=[
+        backdrop("Popup", (900, 500), screen=STARTUP_SCREEN, children=[
+            ui("Heading", (0, 160), (800, 80), components=[text("", 44, (0.9, 0.2, 0.2, 1))]),
+            ui("Description", (0, 0), (800, 200), components=[text("", 30, (0.9, 0.9, 0.9, 1))]),
+            ui("Ok", (0, -170), (240, 80), components=[image(STARTUP_BUTTON), {"type": "Button"}],
+               children=[obj("Label", components=[text("OK", 32, (1, 1, 1, 1))])]),
+        ]),
+    ])
+
+
+def place_root(scene, o):
+    """In place: an object keeps its position among the scene's objects; a new one goes last."""
+    objects = scene["objects"]
+    at = next((i for i, x in enumerate(objects) if x.get("name") == o["name"]), None)
+    if at is None:
+        objects.append(o)
+    else:
+        objects[at] = o
+
+
 def write_startup_prompt():
     path = os.path.join(DATA, "scenes", "Startup.json")
     with open(path, encoding="utf-8") as f:
         scene = json.load(f)
-    # In place: the prompt keeps its position among the scene's objects; a new one goes last.
-    objects = scene["objects"]
-    at = next((i for i, o in enumerate(objects) if o.get("name") == "RateUsPrompt"), None)
-    if at is None:
-        objects.append(rate_us_prompt())
-    else:
-        objects[at] = rate_us_prompt()
+    for o in (consent_canvas(), popup_service(), rate_us_prompt()):
+        place_root(scene, o)
     gameplay_layout_editor.add_event_system(scene)
     with open(path, "w", encoding="utf-8") as f:
         f.write(json.dumps(scene, indent=1, ensure_ascii=False) + "\n")

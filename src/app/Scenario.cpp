@@ -198,6 +198,7 @@ const std::map<std::string, Scenario::Command, std::less<>>& Scenario::commands(
         {"call", {&Scenario::cmdCall, 1, 16, "call Type.Method [ARG...]"}},
         {"set", {&Scenario::cmdSet, 2, 2, "set Type.field VALUE"}},
         {"click", {&Scenario::cmdClick, 1, 1, "click SELECTOR"}},
+        {"tap", {&Scenario::cmdTap, 1, 1, "tap SELECTOR"}},
         {"slide", {&Scenario::cmdSlide, 2, 2, "slide SELECTOR VALUE"}},
         {"drag", {&Scenario::cmdDrag, 3, 3, "drag SELECTOR DX DY"}},
         {"press", {&Scenario::cmdPress, 1, 1, "press NAME"}},
@@ -513,25 +514,30 @@ void Scenario::cmdClick(const Words& w) {
 }
 
 // A finger on the middle of the element, one move by DX DY screen pixels, and its release, all
-// delivered through the UI event system in one frame, which this line runs. (0 0 is a tap.)
-void Scenario::cmdDrag(const Words& w) {
+// delivered through the UI event system in one frame, which this line runs. (0 0 is a tap.) With
+// `topmost`, the element must be the one that hears a press there.
+void Scenario::pointerGesture(const Words& w, double dx, double dy, bool topmost) {
     engine::World& world = needWorld();
     engine::Object* o = selectObject(world, w[1]);
-    const double dx = numberArg(w[2], "DX");
-    const double dy = numberArg(w[3], "DY");
     if (!o->activeInTree()) fail(o->path() + " is inactive");
     auto* rect = o->get<engine::RectArea>();
     if (!rect) fail(o->path() + " has no RectArea");
     auto* events = world.findFirst<engine::EventSystem>();
-    if (!events) fail("no live EventSystem to deliver the drag");
+    if (!events) fail("no live EventSystem to deliver the " + w[0].text);
     const glm::vec2 from = rect->screenCenter();
     const glm::vec2 to = from + glm::vec2(static_cast<float>(dx), static_cast<float>(dy));
-    if (events->elementAt(from) != o) fail(o->path() + " is not the topmost interactable element under its middle");
+    if (topmost && events->elementAt(from) != o)
+        fail(o->path() + " is not the topmost interactable element under its middle");
     world.service<engine::TouchInput>().pointerDown(0, from);
     if (to != from) world.service<engine::TouchInput>().pointerMove(0, to);
     world.service<engine::TouchInput>().pointerUp(0, to);
     step();
 }
+
+void Scenario::cmdDrag(const Words& w) { pointerGesture(w, numberArg(w[2], "DX"), numberArg(w[3], "DY"), true); }
+
+// A press and release at the element's middle, heard by whatever is on top there.
+void Scenario::cmdTap(const Words& w) { pointerGesture(w, 0.0, 0.0, false); }
 
 void Scenario::cmdSlide(const Words& w) {
     engine::World& world = needWorld();

@@ -133,6 +133,8 @@ private:
     void cmdSet(const Words& w);
     void cmdClick(const Words& w);
     void cmdDrag(const Words& w);
+    void cmdTap(const Words& w);
+    void pointerGesture(const Words& w, double dx, double dy, bool topmost);
     void cmdSlide(const Words& w);
     void cmdPress(const Words& w);
     void cmdRelease(const Words& w);

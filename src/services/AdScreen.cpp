@@ -1,6 +1,8 @@
 // The simulated ad networks' views: banner strips and the full-screen overlay, laid out in screen
 // pixels each frame, and the overlay's close button.
 
+#include <limits>
+
 #include "services/AdScreen.h"
 
 #include <algorithm>
@@ -75,6 +77,8 @@ void AdScreen::build() {
     auto* canvas = root->add<engine::Canvas>();
     canvas->scaleFactor = 1.0f;
     canvas->referenceResolution = {0.0f, 0.0f};
+    // Above every scene's canvases, whatever their sort order: an ad covers the whole app.
+    canvas->sortOrder = std::numeric_limits<int>::max();
     root->add<engine::RectArea>();
     // It acts only where no scene has an event system of its own, and it hears the paused frames.
     events_ = engine::Ref<engine::EventSystem>(root->add<engine::EventSystem>());

@@ -203,7 +203,7 @@ until log "App open ad full screen content closed." within 8
         at = found + line.size();
     }
     // The consent popup went with the start-up scene.
-    EXPECT_EQ(r.out.find("hides   Startup:/Canvas/ConsentPopup"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("hides   Startup:/Canvas/ConsentPopup\n"), std::string::npos) << r.out;
 
     Exit q = runMain(
         {"--headless", "--quiet", "--scenario", scn.string(), "--save-dir", quiet.string(), "--clock", clock});

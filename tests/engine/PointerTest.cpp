@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerReceiver.h"
 #include "engine/ui/RectArea.h"
 #include "engine/ui/ScrollView.h"
@@ -134,6 +135,84 @@ TEST_F(PointerTest, ThePressGoesToTheTopmostInteractableElement) {
             EXPECT_EQ(heard(), (std::vector<std::string>{c.pressed + ":pressed", c.pressed + ":released",
                                                          c.pressed + ":clicked"}));
     }
+}
+
+// A popup over a button: canvases in their sort order, then the hierarchy, decide what is on top for
+// the pointer, and the renderer draws in the same walk.
+const char* kPopupOverButton = R"({"objects": [
+  {"name": "Events", "components": [{"type": "EventSystem"}]},
+  {"name": "Popup", "components": [{"type": "Canvas", "sortOrder": 5}], "children": [
+    {"name": "Backdrop", "components": [{"type": "RectArea", "size": [1280, 720]}, {"type": "Image"}], "children": [
+      {"name": "Ok", "components": [{"type": "RectArea", "anchoredPosition": [300, 0], "size": [100, 100]},
+                                    {"type": "PointerProbe", "tag": "ok"}], "children": [
+        {"name": "Icon", "components": [{"type": "RectArea", "size": [50, 50]}, {"type": "Image"}]}
+      ]}
+    ]}
+  ]},
+  {"name": "Screen", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Under", "components": [{"type": "RectArea", "size": [200, 200]}, {"type": "PointerProbe", "tag": "under"}]},
+    {"name": "Picture", "components": [{"type": "RectArea", "anchoredPosition": [300, 0], "size": [200, 200]},
+                                       {"type": "RawImage"}]}
+  ]}
+]})";
+
+TEST_F(PointerTest, AShownPictureOnTopKeepsThePressFromWhatLiesBeneathUnlessItLetsThePointerThrough) {
+    struct Case {
+        const char* what;
+        std::function<void(PointerTest&)> change;
+        glm::vec2 point;
+        std::string pressed;  // empty: nobody
+    };
+    auto rect = [](PointerTest& t, const char* path) { return t.at(path)->get<engine::RectArea>(); };
+    const glm::vec2 middle{640, 360};
+    const glm::vec2 ok{640 + 300, 360};
+    const std::vector<Case> cases = {
+        {"a canvas of a higher sort order is above a later one: its backdrop takes the press", [](PointerTest&) {},
+         middle, ""},
+        {"a button's picture hands the press to the button", [](PointerTest&) {}, ok, "ok"},
+        {"a hidden popup blocks nothing", [](PointerTest& t) { t.at("/Popup")->setOwnActive(false); }, middle, "under"},
+        {"a backdrop that lets the pointer through",
+         [&](PointerTest& t) { rect(t, "/Popup/Backdrop")->letsPointerThrough = true; }, middle, "under"},
+        {"a disabled image takes no hits",
+         [](PointerTest& t) { t.at("/Popup/Backdrop")->get<engine::Image>()->setEnabled(false); }, middle, "under"},
+        {"at equal sort orders the later canvas is above",
+         [](PointerTest& t) { t.at("/Popup")->get<engine::Canvas>()->sortOrder = 0; }, middle, "under"},
+        {"a raw image over a button of a lower canvas keeps the press",
+         [](PointerTest& t) {
+             t.at("/Popup")->get<engine::Canvas>()->sortOrder = -1;
+             t.at("/Popup/Backdrop")->get<engine::Image>()->setEnabled(false);
+         },
+         ok, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.loadSceneNow(json::parse(kPopupOverButton), "Test");
+        c.change(*this);
+        heard().clear();
+        gesture(c.point, {});
+        if (c.pressed.empty())
+            EXPECT_TRUE(heard().empty()) << heard().front();
+        else
+            EXPECT_EQ(heard(), (std::vector<std::string>{c.pressed + ":pressed", c.pressed + ":released",
+                                                         c.pressed + ":clicked"}));
+    }
+}
+
+TEST_F(PointerTest, TheDrawingOrderIsTheOutsideFirstThenCanvasesBySortOrderEachParentBeforeItsChildren) {
+    world.loadSceneNow(json::parse(R"({"objects": [
+      {"name": "Top", "components": [{"type": "Canvas", "sortOrder": 2}], "children": [{"name": "T1"}]},
+      {"name": "Loose"},
+      {"name": "Low", "components": [{"type": "Canvas", "sortOrder": -1}], "children": [
+        {"name": "L1", "children": [{"name": "Inner", "components": [{"type": "Canvas", "sortOrder": 9}]}]},
+        {"name": "L2"}, {"name": "Hidden", "active": false}
+      ]},
+      {"name": "Mid", "components": [{"type": "Canvas"}]},
+      {"name": "Mid2", "components": [{"type": "Canvas"}]}
+    ]})"), "Test");
+    std::vector<std::string> order;
+    engine::Canvas::walkInOrder(world, [&](Object& o) { order.push_back(o.name()); });
+    // A canvas inside another one keeps its place in the outer one's hierarchy.
+    EXPECT_EQ(order, (std::vector<std::string>{"Loose", "Low", "L1", "Inner", "L2", "Mid", "Mid2", "Top", "T1"}));
 }
 
 TEST_F(PointerTest, AMoveShorterThanTheThresholdIsNoDrag) {

@@ -20,7 +20,10 @@
 #include "engine/physics/CharacterInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/platform/AppServices.h"
+#include "engine/platform/TouchInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectArea.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/core/Log.h"
@@ -516,4 +519,52 @@ TEST_F(LevelSceneTest, DroppedChandeliersLandAndRaiseDust) {
         EXPECT_EQ(dust->playCount(), 1);
     }
     EXPECT_EQ(errors(log), "");
+}
+
+// What covers the screen during play without being a popup (the scary picture, the fade panel)
+// lets the joystick's and the Sprint button's touches through; the pause panel's backdrop does not.
+TEST_F(LevelSceneTest, ThePicturesOverThePlayLetTheControlsTouchesThroughAndThePausePanelDoesNot) {
+    world.prefs().writeInt("MovementControls", 1);  // the joystick, not the touch zone
+    world.prefs().writeInt("isTutorial", 1);        // the Sprint button shows from the start
+    start(0);
+    for (int frame = 0; frame < 25 * 60 && !gm->PlayerControls->activeInTree(); ++frame) world.step(kDt);
+    ASSERT_TRUE(gm->PlayerControls->activeInTree());
+    Object* kit = world.activeScene()->findPath("/UI/PlayerControls/Joystick/Kit");
+    ASSERT_NE(kit, nullptr);
+    ASSERT_TRUE(kit->activeInTree());
+    ASSERT_TRUE(gm->SprintButton->activeInTree());
+    auto& input = world.service<engine::TouchInput>();
+    auto* events = world.findFirst<engine::EventSystem>();
+    ASSERT_NE(events, nullptr);
+    const glm::vec2 stick = kit->get<engine::RectArea>()->screenCenter();
+    const glm::vec2 sprint = gm->SprintButton->get<engine::RectArea>()->screenCenter();
+
+    struct Case {
+        const char* what;
+        std::vector<Object*> shown;
+        bool reaches;
+    };
+    const std::vector<Case> cases = {
+        {"nothing over the controls", {}, true},
+        {"the scary picture", {gm->ScaryPicture.get()}, true},
+        {"the fade panel", {gm->FadePanel.get()}, true},
+        {"both", {gm->ScaryPicture.get(), gm->FadePanel.get()}, true},
+        {"the pause panel", {gm->PausePanel.get()}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Object* o : c.shown) o->setOwnActive(true);
+        EXPECT_EQ(events->elementAt(sprint) == gm->SprintButton.get(), c.reaches);
+        // A finger pushes the stick up and another holds Sprint down.
+        input.pointerDown(1, stick);
+        input.pointerMove(1, stick + glm::vec2(0.0f, 60.0f));
+        input.pointerDown(2, sprint);
+        world.step(kDt);
+        EXPECT_EQ(input.axis("Vertical") > 0.5f, c.reaches);
+        EXPECT_EQ(gm->SprintButton->get<engine::Button>()->pressed(), c.reaches);
+        input.pointerUp(1, stick + glm::vec2(0.0f, 60.0f));
+        input.pointerUp(2, sprint);
+        world.step(kDt);
+        for (Object* o : c.shown) o->setOwnActive(false);
+    }
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # The game in a real window under Xvfb (Mesa's software renderer), its frames saved through the
 # scenario word `screenshot`:
-# - a first launch's start-up scene must show the consent popup: the popup's dark panel at its
-#   rectangle, its grey buttons, white question text, and the black around it;
+# - a first launch's start-up scene must show the consent popup: the popup's dark body at its
+#   rectangle, its grey button, white question text, and the black around it;
 # - a small 3D scene of its own: a white box lit by a point light, an unlit sphere that glows red, and
 #   the box gone once the camera's far clip is shorter than its distance; a box wearing a texture of
 #   four coloured quarters shows each quarter where it belongs on the face towards the camera, and
@@ -171,8 +171,9 @@ def check_clicks(game, display, tmp, failures):
     with open(scenario, "w") as f:
         f.write("launch\nuntil active Startup:/Canvas/ConsentPopup within 10\n"
                 f"screenshot {ready}\nuntil pref isConsentYes 1 within 600\n")
-    # Confirm is at (640, 320) from the window's top-left corner, Yes at (340, 550).
-    if not run_with_clicks(game, window_env(display), scenario, ready, [(640, 320), (340, 550)], pause=0.3):
+    # Confirm is at (640, 430) from the window's top-left corner; Yes, on the page that takes the age
+    # page's place, at (340, 380).
+    if not run_with_clicks(game, window_env(display), scenario, ready, [(640, 430), (340, 380)], pause=0.3):
         failures.append("real clicks at Confirm and Yes did not answer the consent popup")
 
 
@@ -206,21 +207,21 @@ def main():
             def near(pixel, want, slack=6):
                 return all(abs(p - w) <= slack for p, w in zip(pixel, want))
 
-            # The popup: 1000 x 640 UI units at the middle, colour 0.05 at 0.95 over the black clear.
-            panel = round(0.05 * 0.95 * 255)
+            # The popup's opaque body: 1000 x 640 UI units at the middle, colour (0.06, 0.06, 0.07).
+            panel = (round(0.06 * 255), round(0.06 * 255), round(0.07 * 255))
             for x, y in [(160, 360), (1120, 360), (640, 60), (640, 660)]:
-                if not near(at(x, y), (panel,) * 3):
+                if not near(at(x, y), panel):
                     failures.append(f"the consent popup's colour at ({x}, {y}): {at(x, y)}, not about {panel}")
-            # Outside it, nothing is drawn.
+            # Outside it, the backdrop dims the black clear: black.
             for x, y in [(60, 360), (640, 700)]:
                 if at(x, y) != (0, 0, 0):
                     failures.append(f"outside the popup at ({x}, {y}): {at(x, y)}, not black")
-            # The Confirm button: grey 0.3 at (0, 40) from the middle, 260 x 80.
+            # The Confirm button: grey 0.3 at (0, -70) from the middle, 260 x 80.
             grey = round(0.3 * 255)
-            if not near(at(640 - 120, 400 - 30), (grey,) * 3):
-                failures.append(f"the Confirm button's colour: {at(520, 370)}, not about {grey}")
-            # The question "How old are you?" (white, at (0, 260) from the middle) is drawn as text.
-            white = sum(1 for x in range(240, 1040) for y in range(600, 640) if min(at(x, y)) > 200)
+            if not near(at(640 - 120, 290 - 30), (grey,) * 3):
+                failures.append(f"the Confirm button's colour: {at(520, 260)}, not about {grey}")
+            # The question "How old are you?" (white, at (0, 150) from the middle) is drawn as text.
+            white = sum(1 for x in range(240, 1040) for y in range(490, 530) if min(at(x, y)) > 200)
             if white < 200:
                 failures.append(f"the question text: {white} white pixels in its line")
     return report(failures, "ok: the start-up screenshot shows the consent popup; the 3D view is lit, glows and clips; the level and the menu "

@@ -140,11 +140,12 @@ def run_game(game, display, args, audio_file=None):
     return True
 
 
-def run_with_clicks(game, env, scenario, ready, clicks, pause=0.4):
+def run_with_clicks(game, env, scenario, ready, clicks, pause=0.4, args=()):
     """Runs the scenario in the window and, once the screenshot `ready` exists, sends real left clicks
     at `clicks` (X's coordinates: from the top-left corner, where the window sits with no window
-    manager), `pause` seconds apart. True when the scenario passed."""
-    run = subprocess.Popen([game, "--quiet", "--scenario", scenario], env=env, stdout=subprocess.PIPE,
+    manager), `pause` seconds apart; `args` go to the game before the scenario. True when the
+    scenario passed."""
+    run = subprocess.Popen([game, "--quiet"] + list(args) + ["--scenario", scenario], env=env, stdout=subprocess.PIPE,
                            stderr=subprocess.PIPE, text=True)
     try:
         deadline = time.monotonic() + RUN_SECONDS

@@ -12,7 +12,7 @@
 #   Shift, to sprint) walks it straight out of the house. At the jump hint the walk stops, Space jumps,
 #   and W goes down again; the win panel ends the walk.
 # Then each saved frame is checked against what that scene must show (not pixel for pixel):
-# - the consent popup: its panel's colour at its rectangle, the Confirm button's grey, the question's
+# - the consent popup: its body's colour at its rectangle, the Confirm button's grey, the question's
 #   text drawn;
 # - the main menu: the Play button's colour at its rectangle and a button label's text drawn;
 # - the level list shown; "Loading": the bar's filled fraction equals the fill amount the scenario waited
@@ -47,7 +47,7 @@ WIN = "Gameplay:/UI/Win_Panel"
 # Each stage: what the scenario waits for, then the frame it saves and the elements it places.
 STAGES = [
     ("consent", ["until active %s within 30" % POPUP, "frames 2"],
-     [POPUP, POPUP + "/AgePage/Question", POPUP + "/AgePage/Confirm", POPUP + "/ConsentPage/Yes"]),
+     [POPUP + "/Body", POPUP + "/AgePage/Question", POPUP + "/AgePage/Confirm", POPUP + "/ConsentPage/Yes"]),
     ("menu", ["until scene MainMenu within 120", "until active %s/MainPanel/PlayButton within 60" % MENU,
               "frames 10"],
      [MENU + "/MainPanel/PlayButton", MENU + "/MainPanel/SettingsButton/Label"]),
@@ -300,7 +300,7 @@ def check_shots(tmp, places, failures):
         return Shot(os.path.join(tmp, stage + ".png"))
 
     p, s = places["consent"], shot("consent")
-    check_colour(s, failures, "the consent popup", p[POPUP], component(POPUP, "Image")["color"])
+    check_colour(s, failures, "the consent popup's body", p[POPUP + "/Body"], component(POPUP + "/Body", "Image")["color"])
     check_colour(s, failures, "the Confirm button", p[POPUP + "/AgePage/Confirm"],
                  component(POPUP + "/AgePage/Confirm", "Image")["color"])
     check_text(s, failures, "the age question", p[POPUP + "/AgePage/Question"])

@@ -88,7 +88,8 @@ public:
     // Moves a root object into the scene of objects that outlive scene changes.
     void keepAcrossScenes(Object* object);
     // The same into the top scene, which stays after every other scene in find order: its canvases
-    // are drawn over every other and hit first (the views of services that cover the app).
+    // are drawn over every other of the same sort order and hit first (the views of services that
+    // cover the app).
     void keepOnTop(Object* object);
 
     // The first live component of type T on an object active in the hierarchy, scenes in load order,

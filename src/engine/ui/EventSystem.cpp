@@ -9,7 +9,10 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/platform/TouchInput.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerReceiver.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectArea.h"
 #include "engine/ui/ScrollView.h"
 
@@ -29,6 +32,22 @@ bool takesPointer(const Object& object) {
     return false;
 }
 
+// A scroll view shows its children only within its own rectangle, and a point outside it hits none of them.
+bool clippedAway(const Object& object, glm::vec2 point);
+
+// Whether `object` takes the pointer's hits at `point`, keeping them from what lies beneath: its
+// rectangle holds the point and it is a shown image or raw image, or it hears the pointer now, and it
+// does not let the pointer through.
+bool takesHit(const Object& object, glm::vec2 point) {
+    const RectArea* rect = object.get<RectArea>();
+    if (!rect || !rect->enabled() || rect->letsPointerThrough) return false;
+    const Image* image = object.get<Image>();
+    const RawImage* raw = object.get<RawImage>();
+    const bool shown = (image && image->enabled()) || (raw && raw->enabled());
+    if (!shown && !takesPointer(object)) return false;
+    return rect->containsScreenPoint(point) && !clippedAway(object, point);
+}
+
 // Who hears a drag that begins on `pressed`: the nearest of it and its parents that moves with drags,
 // else `pressed` itself.
 Object* dragReceiver(Object* pressed) {
@@ -40,7 +59,6 @@ Object* dragReceiver(Object* pressed) {
     return pressed;
 }
 
-// A scroll view shows its children only within its own rectangle, and a point outside it hits none of them.
 bool clippedAway(const Object& object, glm::vec2 point) {
     for (const Object* p = object.parent(); p; p = p->parent()) {
         const ScrollView* view = p->get<ScrollView>();
@@ -92,15 +110,14 @@ void EventSystem::readInput() {
 
 Object* EventSystem::elementAt(glm::vec2 screenPoint) const {
     Object* top = nullptr;
-    // The find order is the drawing order: scenes in load order, objects in hierarchy order.
-    world().walkActive([&](Object& o) {
-        RectArea* rect = o.get<RectArea>();
-        if (rect && rect->enabled() && takesPointer(o) && rect->containsScreenPoint(screenPoint) &&
-            !clippedAway(o, screenPoint))
-            top = &o;
-        return false;
+    // The drawing order: the last element drawn under the point is the one on top.
+    Canvas::walkInOrder(world(), [&](Object& o) {
+        if (takesHit(o, screenPoint)) top = &o;
     });
-    return top;
+    // An image within a button (its picture, its backing) hands the press to the button.
+    for (Object* o = top; o; o = o->parent())
+        if (takesPointer(*o)) return o;
+    return nullptr;
 }
 
 void EventSystem::deliver(const PointerInput& input) {

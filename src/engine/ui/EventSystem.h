@@ -1,6 +1,9 @@
 #pragma once
-// The UI event system of a scene: turns the frame's pointer input into events on the topmost
-// interactable element under the pointer, with a drag threshold in pixels.
+// The UI event system of a scene: turns the frame's pointer input into events on the element under
+// the pointer, with a drag threshold in pixels. What is on top is the drawing order (see Canvas); the
+// topmost element that takes hits there (a shown image or raw image, or an element that hears the
+// pointer, unless its rectangle lets the pointer through) keeps the press from everything beneath,
+// so a popup's backdrop blocks the screen behind it.
 
 #include <vector>
 
@@ -31,10 +34,10 @@ public:
 
     // One pointer change, as the input step hands it on.
     void deliver(const PointerInput& input);
-    // The topmost element that takes pointer events at a screen point: the last one drawn, that is
-    // later canvases over earlier ones and, within a canvas, later siblings (and children) over
-    // earlier ones. A point outside a scroll view's rectangle hits none of its children. Null when
-    // there is none.
+    // The element that hears a press at a screen point: the topmost element that takes hits there,
+    // or, when that one hears no pointer itself (a button's picture), the nearest of its parents that
+    // does. A point outside a scroll view's rectangle hits none of its children. Null when nothing
+    // takes hits there, or when what does has nobody above it that hears them (a backdrop).
     Object* elementAt(glm::vec2 screenPoint) const;
 
 private:

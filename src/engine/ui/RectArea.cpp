@@ -17,6 +17,7 @@
 ENGINE_COMPONENT(engine::RectArea, "RectArea") {
     d.field("anchoredPosition", &engine::RectArea::anchoredPosition);
     d.field("size", &engine::RectArea::size);
+    d.field("letsPointerThrough", &engine::RectArea::letsPointerThrough);
     d.method("setShown", &engine::RectArea::setShown);
 }
 

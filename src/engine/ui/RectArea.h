@@ -19,6 +19,10 @@ class RectArea : public Component {
 public:
     glm::vec2 anchoredPosition{0.0f};  // UI units from the anchor to the pivot
     glm::vec2 size{100.0f, 100.0f};    // UI units
+    // A shown image, raw image or element that hears the pointer takes the pointer's hits and keeps
+    // them from what lies beneath it; this lets them through instead (a decoration, a label's backing,
+    // a picture laid over the controls).
+    bool letsPointerThrough = false;
 
     // The object's own local scale and sibling order, reached through the rectangle for UI code.
     glm::vec3 localScale() const;

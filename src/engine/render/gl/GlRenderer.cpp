@@ -776,23 +776,22 @@ void GlRenderer::drawUi(const World& world, glm::ivec2 screen) {
     const ClipRect wholeScreen{glm::vec2(0.0f), glm::vec2(screen)};
     std::vector<std::pair<const Object*, ClipRect>> clips;
     glm::ivec4 scissor(-1);
-    // Hierarchy order is drawing order, as the event system hits: later canvases over earlier ones,
-    // later siblings over earlier, children over their parent.
-    world.walkActive([&](Object& o) {
+    // The order the event system hits in: canvases by sort order, then later siblings over
+    // earlier, children over their parent.
+    Canvas::walkInOrder(world, [&](Object& o) {
         while (!clips.empty() && !isAncestor(clips.back().first, o)) clips.pop_back();
         const ClipRect clip = clips.empty() ? wholeScreen : clips.back().second;
         const ScrollView* view = o.get<ScrollView>();
         const RectArea* rect = o.get<RectArea>();
         if (view && view->enabled() && rect)
             clips.emplace_back(&o, clip.intersect(ClipRect::centred(rect->screenCenter(), rect->screenSize())));
-        if (clip.empty()) return false;
+        if (clip.empty()) return;
         const glm::ivec4 box = clip.pixels();
         if (box != scissor) {
             glScissor(box.x, box.y, box.z, box.w);
             scissor = box;
         }
         drawElement(o, screen);
-        return false;
     });
     glDisable(GL_SCISSOR_TEST);
     // Texts not drawn this frame give their textures back.
