@@ -42,7 +42,18 @@ std::shared_ptr<const nlohmann::json> SceneLoader::readBuildList() {
         if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("file") ||
             !e["file"].is_string())
             throw SceneFileError(file + ": scenes[" + std::to_string(i) + "]: expected {\"name\": ..., \"file\": ...}");
-        list.push_back(BuildEntry{e["name"].get<std::string>(), e["file"].get<std::string>()});
+        BuildEntry entry{e["name"].get<std::string>(), e["file"].get<std::string>()};
+        const std::string at = file + ": scenes[" + std::to_string(i) + "]";
+        // A scene file is read from under data/ as any asset is.
+        if (!isDataPath(entry.file))
+            throw SceneFileError(at + ".file: the path \"" + entry.file + "\" must name a file under data/");
+        // Scenes load by name: a second entry of one name could never be loaded, and a load of it
+        // would quietly take the first.
+        for (std::size_t j = 0; j < list.size(); ++j)
+            if (list[j].name == entry.name)
+                throw SceneFileError(at + ".name: \"" + entry.name + "\" is the name of scenes[" + std::to_string(j) +
+                                     "] too");
+        list.push_back(std::move(entry));
     }
     buildList_ = std::move(list);
     return document;
