@@ -22,6 +22,14 @@ seeds_of() {
   esac
 }
 
+# Inputs as long as the largest seed (the level scene, over a megabyte) spend the run being parsed;
+# the scene target's stop at 150 kB, which every other scene and template file of the game fits.
+options_of() {
+  case "$1" in
+    fuzz_scene) echo -max_len=150000 ;;
+  esac
+}
+
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 mkdir -p build/fuzz/findings
@@ -45,7 +53,8 @@ for target in "${targets[@]}"; do
   fi
   # A target with no kept regression inputs has no folder for them.
   [ -d "$regressions" ] && dirs+=("$regressions")
-  if ! "build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 \
+  # shellcheck disable=SC2046  # the options are words
+  if ! "build/fuzz/fuzz/$target" $(options_of "$target") -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 \
       -artifact_prefix="build/fuzz/findings/$target-" "$corpus" "${dirs[@]}" \
       > "build/fuzz/$target.log" 2>&1; then
     echo "$target: a finding; see build/fuzz/$target.log and build/fuzz/findings/"
