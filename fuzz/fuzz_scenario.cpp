@@ -84,10 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directories(save);
     std::ostringstream out;
     {
-        app::Scenario scenario(
-            app::ScenarioOptions{
-                .dataDir = GAME_SOURCE_DATA_DIR, .saveDir = save, .dt = kDt, .assets = assets, .parsedScenes = parsedScenes},
-            out);
+        app::Scenario scenario(app::ScenarioOptions{.dataDir = GAME_SOURCE_DATA_DIR,
+                                                    .saveDir = save,
+                                                    .dt = kDt,
+                                                    .assets = assets,
+                                                    .parsedScenes = parsedScenes},
+                               out);
         scenario.run(text);
     }
     engine::log::clearLines();
