@@ -22,11 +22,14 @@ seeds_of() {
   esac
 }
 
-# Inputs as long as the largest seed (the level scene, over a megabyte) spend the run being parsed;
-# the scene target's stop at 150 kB, which every other scene and template file of the game fits.
+# Without a bound, inputs grow as long as the largest seed or kept regression input, and most of the
+# run goes on parsing them: the scene target's stop at 150 kB, which every scene and template file
+# of the game but the level scene fits; the store's at 4 kB, past its seeds (its deep-nesting
+# regression input is 200 kB).
 options_of() {
   case "$1" in
     fuzz_scene) echo -max_len=150000 ;;
+    fuzz_prefs) echo -max_len=4096 ;;
   esac
 }
 
