@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "services/AdSimulation.h"
 
 namespace {
@@ -66,8 +67,10 @@ bool inRange(double seconds) { return seconds >= 0.0 && seconds <= 1e6; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // Nested too deep or not JSON: the file reader reports that before the table.
+    if (engine::jsonNestingFault(text)) return 0;
     nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
-    if (table.is_discarded()) return 0;  // not JSON: the file reader reports that before the table
+    if (table.is_discarded()) return 0;
 
     AdSimulation& simulation = AdSimulation::instance();
     simulation.resetBehaviours();

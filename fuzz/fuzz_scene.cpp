@@ -1,13 +1,15 @@
 // Fuzzes the scene and template loader through the world's own file path: the input is written as a
 // scene file of the build list (or, when it is a template document, as a template file), loaded as
-// the game loads it, and played for a few hundred frames. Bad data may be refused or end a step
-// with an error line; nothing may crash, leak or hang.
+// the game loads it, and played for ten seconds in long frames. Bad data may be refused or end a
+// step with an error line; nothing may crash, leak or hang. The assets the scenes name are loaded
+// once for the whole run, and the input is parsed once, by the loader.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -24,8 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFrames = 300;
-constexpr double kDt = 1.0 / 30.0;
+// Ten seconds of play: time-driven behaviour (routines, delayed calls, animations) is reached as in
+// short frames, at a fraction of the frames.
+constexpr int kFrames = 40;
+constexpr double kDt = 0.25;
 
 // A data folder beside the game's own: its scenes and build list copied, its templates, audio and
 // images linked, and the build list extended by the fuzzed scene.
@@ -49,9 +53,13 @@ const fs::path& dataFolder() {
     return folder;
 }
 
+// Whether the text opens as a template document, {"object": ...}; the loader checks the rest. A
+// look at its first key rather than a parse, which would double the work of a large input.
 bool isTemplateDocument(const std::string& text) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    return doc.is_object() && doc.contains("object");
+    std::size_t at = text.find_first_not_of(" \t\r\n");
+    if (at == std::string::npos || text[at] != '{') return false;
+    at = text.find_first_not_of(" \t\r\n", at + 1);
+    return at != std::string::npos && text.compare(at, 8, "\"object\"") == 0;
 }
 
 }  // namespace
@@ -64,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(root / (asTemplate ? "fuzz/Fuzz.json" : "scenes/Fuzz.json"), std::ios::binary | std::ios::trunc) << text;
 
     engine::Prefs prefs;
-    engine::World world(engine::WorldOptions{.dataDir = root, .prefs = &prefs});
+    static const auto assets = std::make_shared<engine::AssetCache>();
+    engine::World world(engine::WorldOptions{.dataDir = root, .prefs = &prefs, .assets = assets});
     world.loadBuildList();
     if (asTemplate) {
         try {

@@ -22,6 +22,17 @@ seeds_of() {
   esac
 }
 
+# Without a bound, inputs grow as long as the largest seed or kept regression input, and most of the
+# run goes on parsing them: the scene target's stop at 150 kB, which every scene and template file
+# of the game but the level scene fits; the store's at 4 kB, past its seeds (its deep-nesting
+# regression input is 200 kB).
+options_of() {
+  case "$1" in
+    fuzz_scene) echo -max_len=150000 ;;
+    fuzz_prefs) echo -max_len=4096 ;;
+  esac
+}
+
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 mkdir -p build/fuzz/findings
@@ -45,7 +56,8 @@ for target in "${targets[@]}"; do
   fi
   # A target with no kept regression inputs has no folder for them.
   [ -d "$regressions" ] && dirs+=("$regressions")
-  if ! "build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 \
+  # shellcheck disable=SC2046  # the options are words
+  if ! "build/fuzz/fuzz/$target" $(options_of "$target") -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 \
       -artifact_prefix="build/fuzz/findings/$target-" "$corpus" "${dirs[@]}" \
       > "build/fuzz/$target.log" 2>&1; then
     echo "$target: a finding; see build/fuzz/$target.log and build/fuzz/findings/"

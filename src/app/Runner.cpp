@@ -48,6 +48,8 @@ std::optional<engine::DateTime> parseClock(const std::string& text) {
     return moment;
 }
 
+constexpr double kShortestFrame = 0.0001;  // seconds
+
 std::optional<double> parseNumber(const std::string& text) {
     if (text.empty()) return std::nullopt;
     char* end = nullptr;
@@ -97,7 +99,7 @@ std::string usageText() {
            ")\n"
            "  --save-dir DIR     the folder of the preference store (default: a fresh temporary one,\n"
            "                     removed at exit)\n"
-           "  --dt SECONDS       the fixed frame time, above 0 and at most 1 (default: 1/60)\n"
+           "  --dt SECONDS       the fixed frame time, from 0.0001 to 1 (default: 1/60)\n"
            "  --seed N           the seed of the random numbers (default: 0)\n"
            "  --scene NAME       start at that scene instead of build index 0 (a scenario's\n"
            "                     `launch SCENE` line overrides it)\n"
@@ -162,8 +164,9 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args, 
             o.scene = v;
         } else if (a == "--dt") {
             auto dt = parseNumber(v);
-            if (!dt || *dt <= 0.0 || *dt > 1.0) {
-                error = "--dt takes a frame time in seconds, above 0 and at most 1, not " + v;
+            // Below a tenth of a millisecond a run of seconds takes too many frames to ever end.
+            if (!dt || *dt < kShortestFrame || *dt > 1.0) {
+                error = "--dt takes a frame time in seconds, from 0.0001 to 1, not " + v;
                 return std::nullopt;
             }
             o.dt = *dt;

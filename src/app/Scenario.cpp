@@ -320,6 +320,8 @@ void Scenario::startApp(const std::string& scene) {
     wo.prefs = prefs_.get();
     wo.waitForLoads = true;
     wo.showsPictures = options_.platform != nullptr;
+    wo.assets = options_.assets;
+    wo.parsedScenes = options_.parsedScenes;
     world_ = std::make_unique<engine::World>(wo);
     // In a window the world is heard through the platform's audio device; headless it only records.
     if (options_.platform)

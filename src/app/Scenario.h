@@ -32,9 +32,11 @@
 
 #include "app/Token.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/platform/WallClock.h"
 
 namespace engine {
+struct AssetCache;
 struct ClassInfo;
 class Platform;
 class Prefs;
@@ -59,6 +61,11 @@ struct ScenarioOptions {
     // The window the frames run in: it gives each frame its input and shows the world after it, and
     // `screenshot` saves its pixels. Null: headless.
     engine::Platform* platform = nullptr;
+    // Assets loaded by earlier runs on the same data folder, kept for the next; null: every launch
+    // loads its own.
+    std::shared_ptr<engine::AssetCache> assets = nullptr;
+    // Likewise the parsed scene files, for runs on a data folder that does not change meanwhile.
+    std::shared_ptr<engine::ParsedScenes> parsedScenes = nullptr;
 };
 
 class Scenario {

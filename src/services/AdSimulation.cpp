@@ -7,6 +7,7 @@
 
 #include "engine/core/Json.h"
 #include <fstream>
+#include <iterator>
 #include "engine/core/Json.h"
 
 #include "engine/core/Json.h"
@@ -316,7 +317,9 @@ void AdSimulation::applyFile(const std::filesystem::path& file) {
 #include "engine/core/Json.h"
     if (!in) throw AdTableError(file.string() + ": cannot be read");
 #include "engine/core/Json.h"
-    json table = json::parse(in, nullptr, false);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (auto fault = engine::jsonNestingFault(text)) throw AdTableError(file.string() + ": " + *fault);
+    json table = json::parse(text, nullptr, false);
 #include "engine/core/Json.h"
     if (table.is_discarded()) throw AdTableError(file.string() + ": not valid JSON");
 #include "engine/core/Json.h"

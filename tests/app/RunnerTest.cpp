@@ -62,6 +62,11 @@ const UsageCase kUsageCases[] = {
     {"EmptyValue", {"--headless", "--scene", ""}, "--scene needs a value"},
     {"BadDt", {"--headless", "--dt", "fast"}, "--dt takes a frame time in seconds"},
     {"ZeroDt", {"--headless", "--dt", "0"}, "--dt takes a frame time in seconds"},
+    // Frame times so short that the run would never end; the data folder has no demo, so a run that
+    // took them would stop at once with another message.
+    {"TinyDt", {"--headless", "--data", "DATA", "--dt", "1e-9"}, "--dt takes a frame time in seconds, from 0.0001"},
+    {"VanishingDt", {"--headless", "--data", "DATA", "--dt", "1e-300"}, "--dt takes a frame time in seconds"},
+    {"JustBelowShortestDt", {"--headless", "--data", "DATA", "--dt", "0.000099"}, "--dt takes a frame time in seconds"},
     {"BadSeed", {"--headless", "--seed", "-4"}, "--seed takes a whole number"},
     {"HugeSeed", {"--headless", "--seed", "99999999999"}, "--seed takes a whole number"},
     {"ClockNoDate", {"--headless", "--clock", "noon"}, "--clock takes a local date and time"},

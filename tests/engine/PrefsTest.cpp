@@ -219,6 +219,10 @@ TEST_F(PrefsFileTest, UnreadableFileIsMovedAsideLoggedAndTheStoreStartsEmpty) {
         {"int out of range", R"({"format":1,"values":{"a":{"int":2147483648}}})", "not an int"},
         {"float out of range", R"({"format":1,"values":{"a":{"float":1e300}}})", "not a float"},
         {"string holding a number", R"({"format":1,"values":{"a":{"string":5}}})", "not a string"},
+        // Printing so deep a value for the error line would overflow the stack.
+        {"value nested too deep",
+         R"({"format":1,"values":{"a":{"int":)" + std::string(100000, '[') + std::string(100000, ']') + "}}}",
+         "nested deeper than 1024 levels at line 1, column 1055"},
     };
     // All cases share one folder and run within moments of each other, so later aside files must
     // take fresh names instead of replacing the earlier ones.

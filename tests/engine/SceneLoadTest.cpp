@@ -274,6 +274,42 @@ TEST(BuildList, AValueOfTheWrongKindIsRefusedNamingTheFileAndField) {
     }
 }
 
+// A build list that names one scene twice, or a scene file outside the data folder, is refused when
+// it is read, naming the entries; nothing of it is kept.
+TEST(BuildList, ADoubleNameOrAPathOutOfTheDataFolderIsRefused) {
+    struct Case {
+        const char* scenes;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"([{"name": "Start", "file": "scenes/Start.json"}, {"name": "Other", "file": "scenes/Start.json"},
+             {"name": "Start", "file": "scenes/Again.json"}])",
+         R"(scenes[2].name: "Start" is the name of scenes[0] too)"},
+        {R"([{"name": "Start", "file": "scenes/Start.json"}, {"name": "Away", "file": "../../../../etc/passwd"}])",
+         R"(scenes[1].file: the path "../../../../etc/passwd" must name a file under data/)"},
+        {R"([{"name": "Start", "file": "scenes/../../Start.json"}])",
+         R"(scenes[0].file: the path "scenes/../../Start.json")"},
+        {R"([{"name": "Start", "file": "/etc/passwd"}])", R"(scenes[0].file: the path "/etc/passwd" must name a file)"},
+        {R"([{"name": "Start", "file": ""}])", R"(scenes[0].file: the path "" must name a file under data/)"},
+    };
+    engine::LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenes);
+        DataDir data;
+        data.write("scenes/Start.json", sceneWith("start"));
+        data.write("build.json", std::string(R"({"scenes": )") + c.scenes + "}");
+        World world(engine::WorldOptions{data.path(), nullptr, true});
+        try {
+            world.loadBuildList();
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::SceneFileError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find((data.path() / "build.json").string() + ": " + c.expected), std::string::npos) << what;
+        }
+        EXPECT_TRUE(world.buildList().empty());
+    }
+}
+
 // Each kind of bad data is refused whole, with the file, the object path and the field named.
 struct BadData {
     const char* what;
@@ -367,7 +403,121 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"layer past 32 bits", R"({"objects": [{"name": "A", "layer": 4294967297}]})", {"/A", "layer", "4294967297"}},
         BadData{"layer below zero past 32 bits", R"({"objects": [{"name": "A", "layer": -4294967295}]})", {"/A", "layer"}},
         BadData{"largest 64-bit layer", R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})", {"/A", "layer"}},
-        BadData{"negative layer", R"({"objects": [{"name": "A", "layer": -1}]})", {"/A", "layer"}}));
+        BadData{"negative layer", R"({"objects": [{"name": "A", "layer": -1}]})", {"/A", "layer"}},
+        // Integers the JSON library holds as unsigned, which read as signed would be -1, and one that
+        // cut to 32 bits would be 2 (a light kind that exists).
+        BadData{"integer field past 2^63",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "value": 18446744073709551615}]}]})",
+                {"/A", "Recorder.value", "the integer 18446744073709551615 is out of range"}},
+        BadData{"enumeration field past 32 bits",
+                R"({"objects": [{"name": "A", "components": [{"type": "Light", "kind": 4294967298}]}]})",
+                {"/A", "Light.kind", "the integer 4294967298 is out of range"}},
+        BadData{"binding argument past 2^63",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Button", "onClick": [
+                   {"target": "/A", "component": "Recorder", "method": "SetValue", "argument": 18446744073709551615}]}]}]})",
+                {"/A", "Button.onClick", "[0]", "no method SetValue taking 18446744073709551615"}}));
+
+// Objects `levels` deep, each named L.
+std::string nestedObjects(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += i + 1 < levels ? R"({"name": "L", "children": [)" : R"({"name": "L")";
+    text += "}";
+    for (int i = 0; i + 1 < levels; ++i) text += "]}";
+    return text;
+}
+
+std::string repeated(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
+// Scene data nested deeper than the engine walks it is refused with one line naming the file and
+// where: objects past 256 levels with their path, any JSON past 1024 levels of arrays and objects
+// with its line and column, before anything copies, prints or builds it. Data just within the
+// bounds loads.
+TEST(SceneNesting, DataNestedPastTheBoundsIsRefusedNamingWhere) {
+    struct Case {
+        const char* what;
+        std::string scene;
+        std::string expected;  // in the one error line; empty when the scene loads
+    };
+    const std::string deepest = "/" + repeated("L/", 255) + "L";  // the path of an object at level 256
+    const std::vector<Case> cases = {
+        {"objects 256 deep", R"({"objects": [)" + nestedObjects(256) + "]}", ""},
+        {"objects 257 deep", R"({"objects": [)" + nestedObjects(257) + "]}",
+         "Deep.json: " + deepest + ": children: objects nest at most 256 levels deep"},
+        {"objects 100000 deep", R"({"objects": [)" + nestedObjects(100000) + "]}",
+         "Deep.json: arrays and objects nested deeper than 1024 levels at line 1, column "},
+        {"a field value 1024 deep",
+         R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "value": )" + repeated("[", 1019) +
+             repeated("]", 1019) + "}]}]}",
+         "Deep.json: /A: Recorder.value: expected an integer"},
+        {"a field value 100000 deep",
+         "{\"objects\": [\n{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"value\": " +
+             repeated("[", 100000) + repeated("]", 100000) + "}]}]}",
+         "Deep.json: arrays and objects nested deeper than 1024 levels at line 2, column 1079"},
+        // Brackets inside strings are text, and an escaped quote does not end one.
+        {"brackets in strings",
+         R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "tag": "\")" + repeated("[{", 2000) +
+             R"("}]}]})",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        DataDir data;
+        data.scenes({{"Start", sceneWith("start")}, {"Deep", c.scene}});
+        World world(engine::WorldOptions{data.path(), nullptr, true});
+        world.loadBuildList();
+        world.loadScene("Start");
+        world.step(kDt);
+        world.loadScene("Deep");
+        world.step(kDt);
+        world.step(kDt);
+        if (c.expected.empty()) {
+            EXPECT_EQ(world.activeSceneName(), "Deep");
+            EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
+            continue;
+        }
+        EXPECT_EQ(world.activeSceneName(), "Start");
+        EXPECT_EQ(log.count(engine::LogLevel::Error), 1);
+        const std::string last = log.lines().empty() ? std::string() : log.lines().back().text;
+        EXPECT_NE(last.find(c.expected), std::string::npos) << last.substr(0, 2000);
+    }
+}
+
+// A template is held to the same bounds, and so is the build list; each refusal names the file.
+TEST(SceneNesting, TemplatesAndTheBuildListNestedPastTheBoundsAreRefused) {
+    engine::LogCapture log;
+    DataDir data;
+    data.scenes({{"Start", sceneWith("start")}});
+    data.write("templates/Deep.json", R"({"object": )" + nestedObjects(300) + "}");
+    data.write("templates/Deeper.json", R"({"object": )" + nestedObjects(50000) + "}");
+    World world(engine::WorldOptions{data.path(), nullptr, true});
+    world.loadBuildList();
+    const std::pair<const char*, std::string> templates[] = {
+        {"templates/Deep.json", "Deep.json: /" + repeated("L/", 255) + "L: children: objects nest at most 256"},
+        {"templates/Deeper.json", "Deeper.json: arrays and objects nested deeper than 1024 levels"}};
+    for (const auto& [path, expected] : templates) {
+        try {
+            world.loadTemplate(path);
+            ADD_FAILURE() << path << " loaded";
+        } catch (const engine::SceneFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << std::string(e.what()).substr(0, 2000);
+        }
+    }
+    data.write("build.json", R"({"scenes": [{"name": "Start", "file": "scenes/Start.json"}], "app": )" +
+                                 repeated("[", 5000) + repeated("]", 5000) + "}");
+    try {
+        world.loadBuildList();
+        ADD_FAILURE() << "the build list was read";
+    } catch (const engine::SceneFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("build.json: arrays and objects nested deeper than 1024 levels at line 1"),
+                  std::string::npos)
+            << e.what();
+    }
+}
 
 TEST(SceneTemplates, ATemplateLoadsOnceAndItsCopiesAreLive) {
     engine::LogCapture log;

@@ -3,10 +3,14 @@
 // main-thread listeners, and the main-thread dispatcher.
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -373,6 +377,26 @@ TEST_F(AdNetworkTest, TheBehaviourTableRefusesBadDataAndChangesNothing) {
     EXPECT_EQ(b.paidMicros, 25);
     EXPECT_TRUE(b.personCloses);
     EXPECT_FALSE(SecondAdNetwork::isSupported());
+}
+
+// A table nested so deep that printing a value of it would overflow the stack is refused as it is
+// read, naming the file and where.
+TEST_F(AdNetworkTest, ATableFileNestedTooDeepIsRefusedNamingWhere) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("ads-deep-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << R"({"first": {"banner": {"fill": )" << std::string(100000, '[') << std::string(100000, ']')
+                        << "}}}";
+    try {
+        AdSimulation::instance().applyFile(file);
+        ADD_FAILURE() << "accepted";
+    } catch (const AdTableError& e) {
+        EXPECT_NE(
+            std::string(e.what()).find(file.string() + ": arrays and objects nested deeper than 1024 levels at line 1"),
+            std::string::npos)
+            << e.what();
+    }
+    std::filesystem::remove(file);
+    EXPECT_TRUE(AdSimulation::instance().behaviour(AdNetworkId::First, AdFormat::Banner).fill);
 }
 
 TEST_F(AdNetworkTest, TheDataFolderTableLoads) {

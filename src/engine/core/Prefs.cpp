@@ -9,9 +9,8 @@
 
 #include "engine/core/Prefs.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
-
-#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <bit>
@@ -34,7 +33,6 @@
 namespace engine {
 namespace {
 
-using nlohmann::json;
 constexpr int kFormat = 1;
 
 std::atomic<Prefs*> g_current{nullptr};
@@ -127,19 +125,9 @@ std::optional<float> decodeFloat(const json& j) {
     return std::nullopt;
 }
 
-std::optional<int> decodeInt(const json& j) {
-    if (j.is_number_unsigned()) {
-        auto v = j.get<std::uint64_t>();
-        if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(v);
-    } else if (j.is_number_integer()) {
-        auto v = j.get<std::int64_t>();
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
-    }
-    return std::nullopt;
-}
-
 // Fills `out` from the text form; returns what is wrong when the text is not a whole store.
 std::optional<std::string> parseStore(const std::string& text, std::map<std::string, Prefs::Value>& out) {
+    if (auto fault = jsonNestingFault(text)) return *fault;
     json root;
     try {
         root = json::parse(text);
@@ -151,7 +139,7 @@ std::optional<std::string> parseStore(const std::string& text, std::map<std::str
         if (name != "format" && name != "values") return "unknown top-level member \"" + name + "\"";
     auto format = root.find("format");
     if (format == root.end()) return "no \"format\" member";
-    if (decodeInt(*format) != kFormat) return "format is " + format->dump() + ", expected " + std::to_string(kFormat);
+    if (intOf(*format) != kFormat) return "format is " + format->dump() + ", expected " + std::to_string(kFormat);
     auto values = root.find("values");
     if (values == root.end() || !values->is_object()) return "no \"values\" object";
 
@@ -162,7 +150,7 @@ std::optional<std::string> parseStore(const std::string& text, std::map<std::str
         const std::string& type = member.key();
         const json& v = member.value();
         if (type == "int") {
-            auto i = decodeInt(v);
+            auto i = intOf(v);
             if (!i) return where + " is not an int: " + v.dump();
             out[key] = *i;
         } else if (type == "float") {

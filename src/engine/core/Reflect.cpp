@@ -146,7 +146,7 @@ bool MethodInfo::accepts(const std::vector<json>& values, bool exact) const {
         const json& v = values[i];
         switch (args[i]) {
             case ArgKind::Int:
-                if (!v.is_number_integer()) return false;
+                if (!intOf(v)) return false;
                 break;
             case ArgKind::Float:
                 if (!v.is_number() || (exact && v.is_number_integer())) return false;
@@ -228,9 +228,9 @@ namespace detail {
 
 void IntType::read(void* f, const json& v, LoadContext&) const {
     if (!v.is_number_integer()) throw FieldError("expected an integer, found " + v.dump());
-    auto n = v.get<long long>();
-    if (n < INT32_MIN || n > INT32_MAX) throw FieldError("the integer " + v.dump() + " is out of range");
-    *static_cast<int*>(f) = static_cast<int>(n);
+    const std::optional<int> n = intOf(v);
+    if (!n) throw FieldError("the integer " + v.dump() + " is out of range");
+    *static_cast<int*>(f) = *n;
 }
 
 void FloatType::read(void* f, const json& v, LoadContext&) const {
@@ -379,7 +379,9 @@ void EnumType::read(void* f, const json& v, LoadContext&) const {
         if (!value) throw FieldError(v.dump() + " is not a value of " + e.name);
         *static_cast<int*>(f) = *value;
     } else if (v.is_number_integer()) {
-        *static_cast<int*>(f) = v.get<int>();
+        const std::optional<int> n = intOf(v);
+        if (!n) throw FieldError("the integer " + v.dump() + " is out of range");
+        *static_cast<int*>(f) = *n;
     } else {
         throw FieldError("expected a value of " + e.name + ", found " + v.dump());
     }
@@ -393,7 +395,7 @@ json EnumType::write(const void* f) const {
 
 bool EnumType::equals(const void* f, const json& expected) const {
     int value = *static_cast<const int*>(f);
-    if (expected.is_number_integer()) return expected.get<int>() == value;
+    if (expected.is_number_integer()) return intOf(expected) == value;
     const std::string* n = info().nameOf(value);
     return expected.is_string() && n && *n == expected.get<std::string>();
 }
@@ -482,11 +484,7 @@ RefBase refFromJson(const json& value) {
 }
 
 std::optional<int> enumArgument(std::type_index type, const json& value) {
-    if (value.is_number_integer()) {
-        auto n = value.get<long long>();
-        if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
-        return static_cast<int>(n);
-    }
+    if (value.is_number_integer()) return intOf(value);
     const EnumInfo* e = Registry::instance().findEnum(type);
     if (!e || !value.is_string()) return std::nullopt;
     const int* n = e->valueOf(value.get<std::string>());

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/core/Json.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
@@ -60,6 +61,7 @@ std::string readTextFile(const std::string& file, const std::function<void(float
 
 nlohmann::json readJsonFile(const std::string& file, const std::function<void(float)>& progress) {
     std::string text = readTextFile(file, progress);
+    if (auto fault = jsonNestingFault(text)) throw SceneFileError(file + ": " + *fault);
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
@@ -68,9 +70,8 @@ nlohmann::json readJsonFile(const std::string& file, const std::function<void(fl
 }
 
 bool isLayerNumber(const nlohmann::json& value) {
-    // Compared as the number the data holds: read as an int first, 4294967297 would be 1.
-    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= 31;
-    return value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 31;
+    const std::optional<int> n = intOf(value);
+    return n && *n >= 0 && *n <= 31;
 }
 
 bool isDataPath(const std::string& path) {
@@ -196,6 +197,8 @@ std::vector<Object*> SceneBuilder::build(const nlohmann::json& objects, const st
         return true;
     };
 
+    // The level of the object being made, a root being 1: the build recurses once a level.
+    int depth = 1;
     // One pass over each object's keys finds its parts; the parts are then read in a fixed order.
     std::function<Object*(const nlohmann::json&, Object*, std::string_view, const std::string&, std::size_t)> make =
         [&](const nlohmann::json& def, Object* parent, std::string_view parentPath, const std::string& list,
@@ -247,7 +250,7 @@ std::vector<Object*> SceneBuilder::build(const nlohmann::json& objects, const st
             if (layer) {
                 const auto& l = *layer;
                 if (!isLayerNumber(l)) throw FieldError("layer: expected an integer 0..31, found " + l.dump());
-                o->layer = static_cast<int>(l.get<std::int64_t>());
+                o->layer = *intOf(l);
             }
             if (active) {
                 if (!active->is_boolean()) throw FieldError("active: expected true or false");
@@ -295,8 +298,12 @@ std::vector<Object*> SceneBuilder::build(const nlohmann::json& objects, const st
         }
         if (children) {
             if (!children->is_array()) fail(path, "children: expected a list");
+            if (!children->empty() && depth == kMaxObjectDepth)
+                fail(path, "children: objects nest at most " + std::to_string(kMaxObjectDepth) + " levels deep");
             o->children_.reserve(children->size());
+            ++depth;
             for (std::size_t i = 0; i < children->size(); ++i) make((*children)[i], o, path, "children", i);
+            --depth;
         }
         return o;
     };

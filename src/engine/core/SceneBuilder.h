@@ -41,10 +41,14 @@ std::shared_ptr<const void> loadDataAsset(World& world, std::type_index type, co
 // A scene document: {"objects": [OBJECT, ...]}; a template document: {"object": OBJECT}.
 // OBJECT: {"name", "tag"?, "layer"?, "active"?, "position"?, "rotation"? (Euler degrees), "scale"?,
 //          "components"?: [{"type": CLASS, "enabled"?: bool, FIELD: VALUE, ...}], "children"?: [OBJECT]}
+// Objects nest at most kMaxObjectDepth levels (a root is level 1), so that every walk of a tree
+// made from data stays well within the stack.
 // A reference is "/Root/Child" (an object of the same file; a component field takes the first
 // component of its type there) or {"template": "templates/X.json"}; an asset is its path under data/.
 class SceneBuilder {
 public:
+    static constexpr int kMaxObjectDepth = 256;
+
     SceneBuilder(World& world, std::string file) : world_(world), file_(std::move(file)) {}
 
     // Detached roots (not live, no hooks run); on error nothing is left behind and SceneFileError

@@ -17,8 +17,12 @@
 
 namespace engine {
 
-SceneLoader::SceneLoader(World& world, std::filesystem::path dataDir, bool waitForLoads)
-    : world_(world), dataDir_(std::move(dataDir)), waitForLoads_(waitForLoads) {}
+SceneLoader::SceneLoader(World& world, std::filesystem::path dataDir, bool waitForLoads,
+                         std::shared_ptr<ParsedScenes> parsed)
+    : world_(world),
+      dataDir_(std::move(dataDir)),
+      waitForLoads_(waitForLoads),
+      parsed_(parsed ? std::move(parsed) : std::make_shared<ParsedScenes>()) {}
 
 SceneLoader::~SceneLoader() = default;
 
@@ -42,7 +46,18 @@ std::shared_ptr<const nlohmann::json> SceneLoader::readBuildList() {
         if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("file") ||
             !e["file"].is_string())
             throw SceneFileError(file + ": scenes[" + std::to_string(i) + "]: expected {\"name\": ..., \"file\": ...}");
-        list.push_back(BuildEntry{e["name"].get<std::string>(), e["file"].get<std::string>()});
+        BuildEntry entry{e["name"].get<std::string>(), e["file"].get<std::string>()};
+        const std::string at = file + ": scenes[" + std::to_string(i) + "]";
+        // A scene file is read from under data/ as any asset is.
+        if (!isDataPath(entry.file))
+            throw SceneFileError(at + ".file: the path \"" + entry.file + "\" must name a file under data/");
+        // Scenes load by name: a second entry of one name could never be loaded, and a load of it
+        // would quietly take the first.
+        for (std::size_t j = 0; j < list.size(); ++j)
+            if (list[j].name == entry.name)
+                throw SceneFileError(at + ".name: \"" + entry.name + "\" is the name of scenes[" + std::to_string(j) +
+                                     "] too");
+        list.push_back(std::move(entry));
     }
     buildList_ = std::move(list);
     return document;
@@ -73,8 +88,8 @@ std::shared_ptr<LoadOperation> SceneLoader::newLoad(int buildIndex) {
     op->sceneName_ = buildList_[buildIndex].name;
     op->buildIndex_ = buildIndex;
     op->file_ = (dataDir_ / buildList_[buildIndex].file).string();
-    auto cached = parsed_.find(op->file_);
-    if (cached != parsed_.end()) {
+    auto cached = parsed_->find(op->file_);
+    if (cached != parsed_->end()) {
         // Parsed before: only the objects are left to build.
         op->document_ = cached->second;
         op->progress_ = 0.9f;
@@ -88,7 +103,7 @@ bool SceneLoader::loadScene(int buildIndex) {
     if (!op->document_) {
         try {
             op->document_ = std::make_shared<const nlohmann::json>(readJsonFile(op->file_));
-            parsed_[op->file_] = op->document_;
+            (*parsed_)[op->file_] = op->document_;
         } catch (const SceneFileError& e) {
             // The error names the file and what is wrong with it.
             log::error("Scene '" + op->sceneName_ + "' was not loaded: " + e.what());
@@ -151,7 +166,7 @@ void SceneLoader::updateLoads() {
         }
         try {
             op.document_ = op.parse_.get();
-            parsed_[op.file_] = op.document_;
+            (*parsed_)[op.file_] = op.document_;
             op.progress_ = 0.9f;
         } catch (const SceneFileError& e) {
             log::error(std::string("Scene '") + op.sceneName_ + "' was not loaded: " + e.what());

@@ -18,6 +18,10 @@ class Object;
 class Scene;
 class World;
 
+// Parsed scene files by path. Worlds whose scene files do not change while they run may share one
+// (runs that start many worlds, such as fuzzing), so that each file is parsed once for them all.
+using ParsedScenes = std::map<std::string, std::shared_ptr<const nlohmann::json>>;
+
 struct BuildEntry {
     std::string name;
     std::string file;  // under data/
@@ -27,7 +31,8 @@ class SceneLoader {
 public:
     using SceneChangedHandler = std::function<void(Scene* previous, Scene* next)>;
 
-    SceneLoader(World& world, std::filesystem::path dataDir, bool waitForLoads);
+    // `parsed` null: the loader keeps a cache of its own.
+    SceneLoader(World& world, std::filesystem::path dataDir, bool waitForLoads, std::shared_ptr<ParsedScenes> parsed);
     ~SceneLoader();
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
@@ -93,7 +98,7 @@ private:
     Scene* kept_ = nullptr;
     Scene* top_ = nullptr;
     std::vector<std::shared_ptr<LoadOperation>> loads_;  // asked for, not yet done, in order
-    std::map<std::string, std::shared_ptr<const nlohmann::json>> parsed_;
+    std::shared_ptr<ParsedScenes> parsed_;
     std::vector<Handler> handlers_;
     int nextHandlerId_ = 1;
 };

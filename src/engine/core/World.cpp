@@ -39,7 +39,9 @@ std::size_t detail::nextServiceSlot() {
 // --- lifetime -------------------------------------------------------------------------------------
 
 World::World(WorldOptions options)
-    : options_(std::move(options)), loader_(*this, options_.dataDir, options_.waitForLoads) {
+    : options_(std::move(options)),
+      loader_(*this, options_.dataDir, options_.waitForLoads, options_.parsedScenes),
+      assets_(options_.assets ? options_.assets : std::make_shared<AssetCache>()) {
     if (options_.prefs) {
         prefs_ = options_.prefs;
     } else {
@@ -381,10 +383,10 @@ Object* World::loadTemplate(const std::string& path) {
 std::shared_ptr<const void> World::asset(std::type_index type, const std::string& path,
                                          std::shared_ptr<const void> (*load)(const std::string&, const std::string&)) {
     auto key = std::make_pair(type, path);
-    auto it = assets_.find(key);
-    if (it != assets_.end()) return it->second;
+    auto it = assets_->loaded.find(key);
+    if (it != assets_->loaded.end()) return it->second;
     auto loaded = load(path, (options_.dataDir / path).string());
-    assets_[key] = loaded;
+    assets_->loaded[key] = loaded;
     return loaded;
 }
 

@@ -36,6 +36,13 @@ class LoadOperation;
 class Prefs;
 struct ClassInfo;
 
+// Assets loaded from a data folder, by type and path under it. Worlds of one data folder may share
+// one (runs that start many worlds, such as fuzzing): each asset is then read once however many
+// worlds use it, and a broken one is named once, when it is first loaded.
+struct AssetCache {
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> loaded;
+};
+
 struct WorldOptions {
     std::filesystem::path dataDir;  // the game's data folder
     // The store the world uses; an in-memory one when null. Not owned.
@@ -46,6 +53,10 @@ struct WorldOptions {
     // Something draws the world after each frame (a window): video players then decode the picture
     // for their position every frame. Headless runs show no pictures and so decode none.
     bool showsPictures = false;
+    // The cache of loaded assets; a world of its own when null.
+    std::shared_ptr<AssetCache> assets = nullptr;
+    // The cache of parsed scene files; a world of its own when null.
+    std::shared_ptr<ParsedScenes> parsedScenes = nullptr;
 };
 
 namespace detail {
@@ -288,7 +299,7 @@ private:
     SceneLoader loader_;
     std::map<std::string, Object*> templates_;
     std::set<std::string> templatesLoading_;  // paths whose load is under way, to refuse a loop
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;
+    std::shared_ptr<AssetCache> assets_;
 
     struct PendingDestroy {
         RefBase target;
