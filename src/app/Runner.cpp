@@ -159,8 +159,8 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args, 
             o.quiet = true;
             continue;
         }
-        bool takesValue = a == "--scenario" || a == "--data" || a == "--save-dir" || a == "--dt" ||
-                          a == "--seed" || a == "--scene" || a == "--clock" || a == "--window";
+        bool takesValue = a == "--scenario" || a == "--data" || a == "--save-dir" || a == "--dt" || a == "--seed" ||
+                          a == "--scene" || a == "--clock" || a == "--window";
         if (!takesValue) {
             error = "unknown option " + a;
             return std::nullopt;
