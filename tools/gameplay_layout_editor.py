@@ -14,8 +14,21 @@ DARK_RED = [0.35, 0.05, 0.05, 1]
 TEXT = [0.95, 0.95, 0.95, 1]
 
 
-def rect(x, y, w, h):
-    return {"type": "RectArea", "anchoredPosition": [x, y], "size": [w, h]}
+def rect(x, y, w, h, anchor=None, stretch=None):
+    """A UI rectangle: at (x, y) from its anchor in the parent's rectangle (its middle unless `anchor`
+    names an edge or a corner), w x h large; along a `stretch`ed side its size is added to the parent's."""
+    r = {"type": "RectArea", "anchoredPosition": [x, y], "size": [w, h]}
+    if anchor is not None:
+        r["anchor"] = anchor
+    if stretch is not None:
+        r["stretch"] = stretch
+    return r
+
+
+def full_screen_rect():
+    """The rectangle of an element over the whole screen, whatever its shape: stretched over its
+    parent's, which for a canvas's child is the screen."""
+    return rect(0, 0, 0, 0, stretch="Both")
 
 
 def image(color):
@@ -64,15 +77,19 @@ def add_event_system(doc):
     replace_root(doc, event_system_object())
 
 
-# The live controls the editor edits: (name under /UI/PlayerControls, default position, size, label).
-# They stand clear of the bottom of the screen, where the banner shows.
+# The live controls the editor edits: (name under /UI/PlayerControls, default position from its
+# anchor, size, label). Each keeps to the corner of the screen it is anchored at, as on a phone, and
+# stands clear of the bottom of the screen, where the banner shows; the copies on the editing canvas
+# are anchored alike, so a copy and its control share one position.
 CONTROLS = [
-    ("SprintButton", (760, -40), (200, 200), "Sprint"),
-    ("JumpButton", (760, -260), (200, 200), "Jump"),
-    ("PauseButton", (860, 460), (120, 120), "II"),
-    ("Joystick", (-560, -200), (300, 300), "Move"),
+    ("SprintButton", (-200, 500), (200, 200), "Sprint"),
+    ("JumpButton", (-200, 280), (200, 200), "Jump"),
+    ("PauseButton", (-100, -80), (120, 120), "II"),
+    ("Joystick", (400, 340), (300, 300), "Move"),
 ]
 PLACES = {name: at for name, at, _, _ in CONTROLS}
+ANCHORS = {"SprintButton": "BottomRight", "JumpButton": "BottomRight", "PauseButton": "TopRight",
+           "Joystick": "BottomLeft"}
 
 
 def add_live_joystick(doc):
@@ -80,7 +97,8 @@ def add_live_joystick(doc):
     the joystick is chosen as the movement control."""
     controls = find(find(doc["objects"], "UI")["children"], "PlayerControls")["children"]
     controls[:] = [c for c in controls if c["name"] != "Joystick"]
-    controls.append({"name": "Joystick", "active": False, "components": [rect(*PLACES["Joystick"], 300, 300)], "children": [
+    controls.append({"name": "Joystick", "active": False, "components": [rect(*PLACES["Joystick"], 300, 300, ANCHORS["Joystick"])],
+                     "children": [
         {"name": "Kit", "components": [rect(0, 0, 300, 300), {"type": "TouchJoystick", "movementRange": 100}], "children": [
             {"name": "Base", "components": [rect(0, 0, 300, 300), {"type": "JoystickLook", "color": [1, 1, 1, 0.5]}]},
             {"name": "Knob", "components": [rect(0, 0, 120, 120), {"type": "JoystickLook", "color": WHITE}]}]}]})
@@ -89,7 +107,7 @@ def add_live_joystick(doc):
 def draggable_copy(i, name, at, size, text):
     """A copy on the editing canvas: its highlight (child 0), its face with the drag handle and its label."""
     w, h = size
-    return {"name": name + "Copy", "components": [rect(at[0], at[1], w, h)], "children": [
+    return {"name": name + "Copy", "components": [rect(at[0], at[1], w, h, ANCHORS[name])], "children": [
         {"name": "Highlight", "active": False, "components": [rect(0, 0, w + 20, h + 20), image([1, 0.9, 0.2, 0.6])]},
         {"name": "Face", "components": [rect(0, 0, w, h), image(DARK_RED),
                                         {"type": "DragWindow", "index": i, "isLockAcnhorPosition": False}]},
@@ -123,7 +141,7 @@ def add_layout_editor(doc):
     live = "/UI/PlayerControls/"
     edit = "/LayoutEditorCanvas/"
     replace_root(doc, {"name": "LayoutEditorCanvas", "active": False, "components": [{"type": "Canvas", "referenceResolution": [1920, 1080]}], "children": [
-        {"name": "Backdrop", "components": [rect(0, 0, 1920, 1080), image([0, 0, 0, 0.4])]},
+        {"name": "Backdrop", "components": [full_screen_rect(), image([0, 0, 0, 0.4])]},
         slider("SizeSlider", -60, 0.5, 1.5, 1.0, "ButtonSize", "Size"),
         slider("TransparencySlider", -140, 0.1, 1.0, 1.0, "ButtonTranparency", "Transparency"),
         choice("JoystickChoice", -200, "Joystick", "Joystick"),

@@ -22,9 +22,10 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "data")
 # The UI is laid out in units of a 1920 x 1080 screen; canvases scale it to the real one.
 REFERENCE = (1920, 1080)
-# The centre of the lowest row of buttons: the banner covers the bottom 135 units of the screen (90
-# pixels of 720), and a button 90 high at this height stays clear of it.
-BOTTOM_ROW = -355
+# The centre of the lowest row of buttons, from the bottom edge of the screen, where that row is
+# anchored ("Bottom"): the banner covers the bottom 135 units of a 16:9 screen (90 pixels of 720), and
+# a button 90 high at this height stays clear of it.
+BOTTOM_ROW = 185
 
 ROOM = 8.0          # inner width of a room
 WALL = 0.2          # wall thickness
@@ -120,9 +121,18 @@ def add(a, b, scale=1.0):
     return (a[0] + b[0] * scale, a[1] + b[1] * scale, a[2] + b[2] * scale)
 
 
-def ui(name, position=(0, 0), size=(100, 100), active=None, components=None, children=None):
-    comps = [{"type": "RectArea", "anchoredPosition": vec(*position), "size": vec(*size)}]
-    return obj(name, active=active, components=comps + (components or []), children=children)
+def ui(name, position=(0, 0), size=(100, 100), active=None, components=None, children=None, anchor=None):
+    """A UI element at `position` from its anchor (the parent's middle, or the edge or corner `anchor`
+    names), `size` large."""
+    rect = gameplay_layout_editor.rect(*vec(*position), *vec(*size), anchor=anchor)
+    return obj(name, active=active, components=[rect] + (components or []), children=children)
+
+
+def full_screen(name, active=None, components=None, children=None):
+    """An element over the whole window, whatever the screen's shape: a backdrop, a panel, the fade.
+    Its children are placed in it as in the screen."""
+    return obj(name, active=active, components=[gameplay_layout_editor.full_screen_rect()] + (components or []),
+               children=children)
 
 
 def image(color):
@@ -133,12 +143,13 @@ def text(value, size=36, color=(0.95, 0.95, 0.95, 1)):
     return {"type": "Text", "text": value, "fontSize": size, "color": list(color)}
 
 
-def button(name, label, position, size=(320, 90), active=None, on_click=None, color=(0.35, 0.05, 0.05, 1)):
+def button(name, label, position, size=(320, 90), active=None, on_click=None, color=(0.35, 0.05, 0.05, 1),
+           anchor=None):
     b = {"type": "Button"}
     if on_click:
         b["onClick"] = on_click
     return ui(name, position, size, active=active, components=[image(list(color)), b],
-              children=[ui("Label", size=size, components=[text(label, 34)])])
+              children=[ui("Label", size=size, components=[text(label, 34)])], anchor=anchor)
 
 
 def bind(target, component, method, argument=None):
@@ -514,20 +525,23 @@ def interface():
     dark = [0.02, 0.02, 0.03, 0.92]
     gm = "/GameManager"
     at = gameplay_layout_editor.PLACES
-    # A tutorial hand sits over the lower left of the button it points at.
+    corner = gameplay_layout_editor.ANCHORS
+    # A tutorial hand sits over the lower left of the button it points at, in the button's corner.
     hand = lambda name: (at[name][0] - 120, at[name][1] + 60)  # noqa: E731
-    controls = ui("PlayerControls", size=(1920, 1080), active=False, children=[
-        ui("MoveTouchArea", at["Joystick"], (700, 500), components=[image([1, 1, 1, 0.05])]),
+    controls = full_screen("PlayerControls", active=False, children=[
+        ui("MoveTouchArea", at["Joystick"], (700, 500), components=[image([1, 1, 1, 0.05])], anchor=corner["Joystick"]),
         # The move hint: a hand over the move area. Touching it starts the tutorial's next step, the
         # sprint hint (the hand shows only while the tutorial is pending).
-        ui("MoveAroundHand", at["Joystick"], (160, 160), active=False, components=[
+        ui("MoveAroundHand", at["Joystick"], (160, 160), active=False, anchor=corner["Joystick"], components=[
             image([1, 1, 1, 0.8]),
             {"type": "Button", "onClick": [bind(gm, "GameManager", "AfterCheckMoveAroundButtons")]}]),
-        button("SprintButton", "Sprint", at["SprintButton"], (200, 200)),
-        button("JumpButton", "Jump", at["JumpButton"], (200, 200)),
-        ui("SprintHand", hand("SprintButton"), (140, 140), active=False, components=[image([1, 1, 1, 0.8])]),
-        ui("JumpHand", hand("JumpButton"), (140, 140), active=False, components=[image([1, 1, 1, 0.8])]),
-        button("PauseButton", "II", at["PauseButton"], (120, 120),
+        button("SprintButton", "Sprint", at["SprintButton"], (200, 200), anchor=corner["SprintButton"]),
+        button("JumpButton", "Jump", at["JumpButton"], (200, 200), anchor=corner["JumpButton"]),
+        ui("SprintHand", hand("SprintButton"), (140, 140), active=False, components=[image([1, 1, 1, 0.8])],
+           anchor=corner["SprintButton"]),
+        ui("JumpHand", hand("JumpButton"), (140, 140), active=False, components=[image([1, 1, 1, 0.8])],
+           anchor=corner["JumpButton"]),
+        button("PauseButton", "II", at["PauseButton"], (120, 120), anchor=corner["PauseButton"],
                on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOn")]),
     ])
 
@@ -550,7 +564,7 @@ def interface():
             "onValueChanged": [bind(gm, "GameManager", "SoundAndMusicManager", check)]}],
                   children=[ui("Label", (-480, 0), (300, 60), components=[text(label, 32)])])
 
-    pause = ui("PausePanel", size=(1920, 1080), active=False, components=[image(dark)], children=[
+    pause = full_screen("PausePanel", active=False, components=[image(dark)], children=[
         ui("Title", (0, 380), (800, 100), components=[text("Paused", 64)]),
         ui("Settings", (0, 60), (1200, 500), children=[
             slider("MusicSlider", "Music", 180, "Music"),
@@ -559,10 +573,11 @@ def interface():
             quality("MediumQuality", "Medium", 0, 1),
             quality("HighQuality", "High", 300, 2),
         ]),
-        button("ResumeButton", "Resume", (0, BOTTOM_ROW + 110), on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOff")]),
-        button("MenuButton", "Menu", (0, BOTTOM_ROW), on_click=leave("MainMenu")),
+        button("ResumeButton", "Resume", (0, BOTTOM_ROW + 110), anchor="Bottom",
+               on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOff")]),
+        button("MenuButton", "Menu", (0, BOTTOM_ROW), anchor="Bottom", on_click=leave("MainMenu")),
     ])
-    win = ui("Win_Panel", size=(1920, 1080), active=False, components=[image(dark)], children=[
+    win = full_screen("Win_Panel", active=False, components=[image(dark)], children=[
         ui("Title", (0, 360), (900, 120), components=[text("Level complete", 72)]),
         ui("Message", (0, 200), (1200, 90), components=[text(WIN_TEXT[0], 48)]),
         ui("Tip", (0, 80), (1200, 70), components=[text(TIPS_TEXT[0], 32, (0.8, 0.8, 0.6, 1))]),
@@ -570,7 +585,7 @@ def interface():
         button("ReplayButton", "Replay", (-360, -280), on_click=leave("Replay")),
         button("MenuButton", "Menu", (360, -280), on_click=leave("MainMenu")),
     ])
-    fail = ui("Fail_Panel", size=(1920, 1080), active=False, components=[image(dark)], children=[
+    fail = full_screen("Fail_Panel", active=False, components=[image(dark)], children=[
         ui("Title", (0, 360), (900, 120), components=[text("Caught", 72, (0.9, 0.2, 0.2, 1))]),
         ui("Message", (0, 200), (1200, 90), components=[text(FAILED_TEXT[0], 48)]),
         ui("Tip", (0, 80), (1200, 70), components=[text(TIPS_TEXT[0], 32, (0.8, 0.8, 0.6, 1))]),
@@ -583,7 +598,7 @@ def interface():
             button("MenuButton", "Menu", (220, 0), on_click=leave("MainMenuFromGameOver")),
         ]),
     ])
-    invincible = ui("InvinciblePanel", size=(1920, 1080), active=False, components=[image(dark)], children=[
+    invincible = full_screen("InvinciblePanel", active=False, components=[image(dark)], children=[
         ui("Offer", (0, 200), (1200, 120), components=[text("Play this level invincible?", 56)]),
         # The watch button leaves the offer up: the granted reward closes it, and after a missed ad
         # the offer stays with its no-thanks way out of the paused level.
@@ -599,11 +614,11 @@ def interface():
     ])
     return obj("UI", components=[{"type": "Canvas", "referenceResolution": list(REFERENCE)}], children=[
         controls,
-        button("SkipLevelButton", "Skip level", (760, 300), (300, 100), active=False,
+        button("SkipLevelButton", "Skip level", (-200, -240), (300, 100), active=False, anchor="TopRight",
                on_click=[bind("/GameManager", "GameManager", "SkipLevel")]),
         pause, win, fail, invincible,
-        ui("ScaryPicture", size=(1920, 1080), active=False, components=[image([1, 1, 1, 1])]),
-        ui("FadePanel", size=(1920, 1080), active=False, components=[image([0, 0, 0, 1])]),
+        full_screen("ScaryPicture", active=False, components=[image([1, 1, 1, 1])]),
+        full_screen("FadePanel", active=False, components=[image([0, 0, 0, 1])]),
         loading,
     ])
 

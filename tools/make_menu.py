@@ -14,7 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_gameplay import BOTTOM_ROW, DATA, REFERENCE, bind, button, dumps, image, obj, text, ui  # noqa: E402
+from make_gameplay import BOTTOM_ROW, DATA, REFERENCE, bind, button, dumps, full_screen, image, obj, text, ui  # noqa: E402
 
 import gameplay_layout_editor  # noqa: E402  (the UI event system every scene with UI has)
 import main_menu_chest  # noqa: E402  (the timed chest on the main panel)
@@ -49,8 +49,9 @@ PRANK_VIDEOS = [
 ]
 
 
-def menu_action(name, label, position, action, size=(420, 90)):
-    return button(name, label, position, size, on_click=[bind(MENU, "MenuManager", "UIManager", action)])
+def menu_action(name, label, position, action, size=(420, 90), anchor=None):
+    return button(name, label, position, size, on_click=[bind(MENU, "MenuManager", "UIManager", action)],
+                  anchor=anchor)
 
 
 def menu_call(name, label, position, method, argument=None, size=(420, 90)):
@@ -58,7 +59,7 @@ def menu_call(name, label, position, method, argument=None, size=(420, 90)):
 
 
 def panel(name, title, children, active=False):
-    return ui(name, size=(1920, 1080), active=active, components=[image(DARK)], children=[
+    return full_screen(name, active=active, components=[image(DARK)], children=[
         ui("Title", (0, 380), (1200, 110), components=[text(title, 64)])] + children)
 
 
@@ -67,9 +68,10 @@ def panel(name, title, children, active=False):
 def main_panel():
     # The row of small popups calls the MainMenuButton component on the canvas.
     def row_button(name, label, x, method):
-        return button(name, label, (x, BOTTOM_ROW), (260, 80), on_click=[bind(CANVAS, "MainMenuButton", method)])
+        return button(name, label, (x, BOTTOM_ROW), (260, 80), anchor="Bottom",
+                      on_click=[bind(CANVAS, "MainMenuButton", method)])
 
-    return ui("MainPanel", size=(1920, 1080), children=[
+    return full_screen("MainPanel", children=[
         ui("Title", (0, 400), (1400, 120), components=[text("NIGHTMARE HOUSE", 80, (0.85, 0.1, 0.1, 1))]),
         # Two columns of the panels' buttons, above the row of popup buttons.
         menu_action("PlayButton", "Play", (-620, 185), "LevelSelectionOn"),
@@ -118,7 +120,7 @@ def setting_panel():
         quality_choice("HighQuality", "High", 300, 2),
         button("AdsDemoButton", "Ads demo", (0, -260), (420, 90),
                on_click=[bind(DEMO, "RectArea", "setShown", True)]),
-        menu_action("BackButton", "Back", (0, BOTTOM_ROW), "SettingPanelOff"),
+        menu_action("BackButton", "Back", (0, BOTTOM_ROW), "SettingPanelOff", anchor="Bottom"),
     ])
 
 
@@ -151,7 +153,7 @@ def level_selection_panel():
         ui("LevelList", (0, 40), (1800, 420), components=[{"type": "ScrollView"}], children=[
             ui("Content", size=(3600, 400), children=[level_button(i) for i in range(LEVEL_COUNT)]),
         ]),
-        menu_action("BackButton", "Back", (0, BOTTOM_ROW), "LevelSelectionOff"),
+        menu_action("BackButton", "Back", (0, BOTTOM_ROW), "LevelSelectionOff", anchor="Bottom"),
     ])
 
 
@@ -225,7 +227,7 @@ def popups():
             popup_button("CloseButton", "Close", 0, "FreeCash", "btnClosePopup", -250)(owner),
         ])
 
-    return ui("Popups", size=(1920, 1080), children=[
+    return full_screen("Popups", children=[
         exit_popup(), more_games_popup(), privacy_popup(), social_popup(), free_cash_popup()])
 
 
@@ -254,7 +256,7 @@ def ads_demo_panel():
     def demo(name, label, y, method, argument=None):
         return button(name, label, (-420, y), (520, 90), on_click=[bind(DEMO, "SampleScript", method, argument)])
 
-    return ui("AdsDemoPanel", size=(1920, 1080), active=False, components=[image(DARK), {"type": "SampleScript"}],
+    return full_screen("AdsDemoPanel", active=False, components=[image(DARK), {"type": "SampleScript"}],
               children=[
                   ui("Title", (0, 400), (1200, 110), components=[text("Ads demo", 64)]),
                   demo("InterstitialButton", "Interstitial", 220, "OnInterstitial"),
@@ -263,7 +265,7 @@ def ads_demo_panel():
                   demo("SceneSwitchButton", "Reload menu", -140, "OnSceneSwitch", "MainMenu"),
                   demo("RateUsButton", "Rate us", -260, "OnRateUs"),
                   native_ad_view(),
-                  button("BackButton", "Back", (0, BOTTOM_ROW), (420, 90),
+                  button("BackButton", "Back", (0, BOTTOM_ROW), (420, 90), anchor="Bottom",
                          on_click=[bind(DEMO, "RectArea", "setShown", False)]),
               ])
 
@@ -288,7 +290,7 @@ def main_canvas():
          "popupFacebook": CANVAS + "/Popups/SocialPopup",
          "popupFreeCash": CANVAS + "/Popups/FreeCashPopup",
          "popupExit": CANVAS + "/Popups/ExitPopup"}], children=[
-        ui("Background", size=(1920, 1080), components=[image([0, 0, 0, 0.35])]),
+        full_screen("Background", components=[image([0, 0, 0, 0.35])]),
         main_panel(),
         setting_panel(),
         ads_demo_panel(),
