@@ -79,13 +79,14 @@ def add_event_system(doc):
 
 # The live controls the editor edits: (name under /UI/PlayerControls, default position from its
 # anchor, size, label). Each keeps to the corner of the screen it is anchored at, as on a phone, and
-# stands clear of the bottom of the screen, where the banner shows; the copies on the editing canvas
+# stands clear of the bottom of the screen, where the banner shows (at most about 200 units high, see
+# make_gameplay.BOTTOM_ROW); the copies on the editing canvas
 # are anchored alike, so a copy and its control share one position.
 CONTROLS = [
-    ("SprintButton", (-200, 500), (200, 200), "Sprint"),
-    ("JumpButton", (-200, 280), (200, 200), "Jump"),
+    ("SprintButton", (-200, 520), (200, 200), "Sprint"),
+    ("JumpButton", (-200, 300), (200, 200), "Jump"),
     ("PauseButton", (-100, -80), (120, 120), "II"),
-    ("Joystick", (400, 340), (300, 300), "Move"),
+    ("Joystick", (400, 360), (300, 300), "Move"),
 ]
 PLACES = {name: at for name, at, _, _ in CONTROLS}
 ANCHORS = {"SprintButton": "BottomRight", "JumpButton": "BottomRight", "PauseButton": "TopRight",

@@ -23,9 +23,10 @@ DATA = os.path.join(ROOT, "data")
 # The UI is laid out in units of a 1920 x 1080 screen; canvases scale it to the real one.
 REFERENCE = (1920, 1080)
 # The centre of the lowest row of buttons, from the bottom edge of the screen, where that row is
-# anchored ("Bottom"): the banner covers the bottom 135 units of a 16:9 screen (90 pixels of 720), and
-# a button 90 high at this height stays clear of it.
-BOTTOM_ROW = 185
+# anchored ("Bottom"). The banner's height is in pixels of the screen, at most 90, and is at most about
+# 200 units of a canvas scaled to any screen from 720 pixels wide up (135 on a 16:9 screen, 192 on a
+# tall 720 x 1280 one); a button 90 high at this height stays clear of it.
+BOTTOM_ROW = 250
 
 ROOM = 8.0          # inner width of a room
 WALL = 0.2          # wall thickness
@@ -573,9 +574,9 @@ def interface():
             quality("MediumQuality", "Medium", 0, 1),
             quality("HighQuality", "High", 300, 2),
         ]),
-        button("ResumeButton", "Resume", (0, BOTTOM_ROW + 110), anchor="Bottom",
+        button("ResumeButton", "Resume", (-220, BOTTOM_ROW), anchor="Bottom",
                on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOff")]),
-        button("MenuButton", "Menu", (0, BOTTOM_ROW), anchor="Bottom", on_click=leave("MainMenu")),
+        button("MenuButton", "Menu", (220, BOTTOM_ROW), anchor="Bottom", on_click=leave("MainMenu")),
     ])
     win = full_screen("Win_Panel", active=False, components=[image(dark)], children=[
         ui("Title", (0, 360), (900, 120), components=[text("Level complete", 72)]),

@@ -74,15 +74,15 @@ def main_panel():
     return full_screen("MainPanel", children=[
         ui("Title", (0, 400), (1400, 120), components=[text("NIGHTMARE HOUSE", 80, (0.85, 0.1, 0.1, 1))]),
         # Two columns of the panels' buttons, above the row of popup buttons.
-        menu_action("PlayButton", "Play", (-620, 185), "LevelSelectionOn"),
-        menu_call("ContinueButton", "Continue", (-620, 75), "OnContinueBtn"),
-        menu_action("SettingsButton", "Settings", (-620, -35), "SettingPanelOn"),
-        menu_action("RateUsButton", "Rate us", (-620, -145), "RateUsOn"),
-        menu_action("MoreGamesButton", "More games", (-620, -255), "MoreGamePanelOn"),
-        menu_action("PrivacyButton", "Privacy policy", (620, -145), "PrivacyPolicyPanelOn"),
-        menu_action("ExitButton", "Exit", (620, -255), "ExitPanelOn"),
-        menu_call("BackCharacter", "<", (-200, -230), "backPlayer", size=(120, 120)),
-        menu_call("NextCharacter", ">", (200, -230), "nextPlayer", size=(120, 120)),
+        menu_action("PlayButton", "Play", (-620, 255), "LevelSelectionOn"),
+        menu_call("ContinueButton", "Continue", (-620, 145), "OnContinueBtn"),
+        menu_action("SettingsButton", "Settings", (-620, 35), "SettingPanelOn"),
+        menu_action("RateUsButton", "Rate us", (-620, -75), "RateUsOn"),
+        menu_action("MoreGamesButton", "More games", (-620, -185), "MoreGamePanelOn"),
+        menu_action("PrivacyButton", "Privacy policy", (620, -75), "PrivacyPolicyPanelOn"),
+        menu_action("ExitButton", "Exit", (620, -185), "ExitPanelOn"),
+        menu_call("BackCharacter", "<", (-200, -160), "backPlayer", size=(120, 120)),
+        menu_call("NextCharacter", ">", (200, -160), "nextPlayer", size=(120, 120)),
         row_button("ExitPopupButton", "Quit", -780, "OnClickExit"),
         row_button("RatePromptButton", "Rate", -500, "OnClickRateus"),
         row_button("MoreGamesPopupButton", "Games", -220, "OnClickMoreGames"),
@@ -95,7 +95,7 @@ def main_panel():
 # --- the panels of the sixteen actions --------------------------------------------------------------
 
 def quality_choice(name, label, x, index):
-    return ui(name, (x, -120), (260, 90), components=[
+    return ui(name, (x, -80), (260, 90), components=[
         {"type": "Button", "onClick": [bind(MENU, "MenuManager", "QualityManager", index)]}], children=[
         ui("NotChosen", size=(260, 90), components=[image([0.25, 0.25, 0.28, 1])],
            children=[ui("Label", size=(260, 90), components=[text(label, 32)])]),
@@ -113,12 +113,12 @@ def volume_slider(name, label, y, check):
 
 def setting_panel():
     return panel("SettingPanel", "Settings", [
-        volume_slider("MusicSlider", "Music", 180, "Music"),
-        volume_slider("SoundSlider", "Sound", 80, "Sound"),
+        volume_slider("MusicSlider", "Music", 200, "Music"),
+        volume_slider("SoundSlider", "Sound", 100, "Sound"),
         quality_choice("LowQuality", "Low", -300, 0),
         quality_choice("MediumQuality", "Medium", 0, 1),
         quality_choice("HighQuality", "High", 300, 2),
-        button("AdsDemoButton", "Ads demo", (0, -260), (420, 90),
+        button("AdsDemoButton", "Ads demo", (0, -190), (420, 90),
                on_click=[bind(DEMO, "RectArea", "setShown", True)]),
         menu_action("BackButton", "Back", (0, BOTTOM_ROW), "SettingPanelOff", anchor="Bottom"),
     ])
@@ -236,7 +236,7 @@ def popups():
 def native_ad_view():
     """A native-ad view: its panel stays hidden until the view fills it from a loaded ad."""
     views = NATIVE_VIEW + "/Panel/"
-    return ui("NativeView", (420, 0), (700, 560), components=[{
+    return ui("NativeView", (420, 40), (700, 560), components=[{
         "type": "DisplayNativeAd", "adIcon": views + "Icon", "adChoices": views + "Choices",
         "adHeadline": views + "Headline", "adAdvertiser": views + "Advertiser",
         "adCallToAction": views + "Action", "NativeAdPanel": NATIVE_VIEW + "/Panel"}], children=[
@@ -259,11 +259,11 @@ def ads_demo_panel():
     return full_screen("AdsDemoPanel", active=False, components=[image(DARK), {"type": "SampleScript"}],
               children=[
                   ui("Title", (0, 400), (1200, 110), components=[text("Ads demo", 64)]),
-                  demo("InterstitialButton", "Interstitial", 220, "OnInterstitial"),
-                  demo("NativeButton", "Refresh native ad", 100, "OnNAtivveAd", NATIVE_VIEW),
-                  demo("RewardedButton", "Rewarded", -20, "OnRewarded"),
-                  demo("SceneSwitchButton", "Reload menu", -140, "OnSceneSwitch", "MainMenu"),
-                  demo("RateUsButton", "Rate us", -260, "OnRateUs"),
+                  demo("InterstitialButton", "Interstitial", 290, "OnInterstitial"),
+                  demo("NativeButton", "Refresh native ad", 170, "OnNAtivveAd", NATIVE_VIEW),
+                  demo("RewardedButton", "Rewarded", 50, "OnRewarded"),
+                  demo("SceneSwitchButton", "Reload menu", -70, "OnSceneSwitch", "MainMenu"),
+                  demo("RateUsButton", "Rate us", -190, "OnRateUs"),
                   native_ad_view(),
                   button("BackButton", "Back", (0, BOTTOM_ROW), (420, 90), anchor="Bottom",
                          on_click=[bind(DEMO, "RectArea", "setShown", False)]),
