@@ -65,9 +65,13 @@ SDL_GLContext makeContext(SDL_Window* window, bool& es) {
 SdlPlatform::SdlPlatform(const std::string& title, glm::ivec2 size) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(sdlError("cannot start SDL video"));
     if (const char* driver = SDL_GetCurrentVideoDriver(); showsNothing(driver)) {
-        const char* display = std::getenv("DISPLAY");
-        const std::string message = "no display can show the window: DISPLAY=\"" + std::string(display ? display : "") +
-                                    "\" reaches no display server, and SDL's video driver left (\"" +
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const std::string named = x11 && *x11 ? "DISPLAY=\"" + std::string(x11) + "\""
+                                  : wayland   ? "WAYLAND_DISPLAY=\"" + std::string(wayland) + "\""
+                                              : std::string("the environment");
+        const std::string message = "no display can show the window: " + named +
+                                    " reaches no display server, and SDL's video driver left (\"" +
                                     (driver ? driver : "none") + "\") shows nothing";
         SDL_Quit();
         throw std::runtime_error(message);
