@@ -14,8 +14,21 @@ DARK_RED = [0.35, 0.05, 0.05, 1]
 TEXT = [0.95, 0.95, 0.95, 1]
 
 
-def rect(x, y, w, h):
-    return {"type": "RectArea", "anchoredPosition": [x, y], "size": [w, h]}
+def rect(x, y, w, h, anchor=None, stretch=None):
+    """A UI rectangle: at (x, y) from its anchor in the parent's rectangle (its middle unless `anchor`
+    names an edge or a corner), w x h large; along a `stretch`ed side its size is added to the parent's."""
+    r = {"type": "RectArea", "anchoredPosition": [x, y], "size": [w, h]}
+    if anchor is not None:
+        r["anchor"] = anchor
+    if stretch is not None:
+        r["stretch"] = stretch
+    return r
+
+
+def full_screen_rect():
+    """The rectangle of an element over the whole screen, whatever its shape: stretched over its
+    parent's, which for a canvas's child is the screen."""
+    return rect(0, 0, 0, 0, stretch="Both")
 
 
 def image(color):
@@ -70,15 +83,20 @@ def add_event_system(doc):
     replace_root(doc, event_system_object())
 
 
-# The live controls the editor edits: (name under /UI/PlayerControls, default position, size, label).
-# They stand clear of the bottom of the screen, where the banner shows.
+# The live controls the editor edits: (name under /UI/PlayerControls, default position from its
+# anchor, size, label). Each keeps to the corner of the screen it is anchored at, as on a phone, and
+# stands clear of the bottom of the screen, where the banner shows (at most about 200 units high, see
+# make_gameplay.BOTTOM_ROW); the copies on the editing canvas
+# are anchored alike, so a copy and its control share one position.
 CONTROLS = [
-    ("SprintButton", (760, -40), (200, 200), "Sprint"),
-    ("JumpButton", (760, -260), (200, 200), "Jump"),
-    ("PauseButton", (860, 460), (120, 120), "II"),
-    ("Joystick", (-560, -200), (300, 300), "Move"),
+    ("SprintButton", (-200, 520), (200, 200), "Sprint"),
+    ("JumpButton", (-200, 300), (200, 200), "Jump"),
+    ("PauseButton", (-100, -80), (120, 120), "II"),
+    ("Joystick", (400, 360), (300, 300), "Move"),
 ]
 PLACES = {name: at for name, at, _, _ in CONTROLS}
+ANCHORS = {"SprintButton": "BottomRight", "JumpButton": "BottomRight", "PauseButton": "TopRight",
+           "Joystick": "BottomLeft"}
 
 
 def add_live_joystick(doc):
@@ -86,7 +104,8 @@ def add_live_joystick(doc):
     the joystick is chosen as the movement control."""
     controls = find(find(doc["objects"], "UI")["children"], "PlayerControls")["children"]
     controls[:] = [c for c in controls if c["name"] != "Joystick"]
-    controls.append({"name": "Joystick", "active": False, "components": [rect(*PLACES["Joystick"], 300, 300)], "children": [
+    controls.append({"name": "Joystick", "active": False, "components": [rect(*PLACES["Joystick"], 300, 300, ANCHORS["Joystick"])],
+                     "children": [
         {"name": "Kit", "components": [rect(0, 0, 300, 300), {"type": "TouchJoystick", "movementRange": 100}], "children": [
             {"name": "Base", "components": [rect(0, 0, 300, 300), {"type": "JoystickLook", "color": [1, 1, 1, 0.5]}]},
             {"name": "Knob", "components": [rect(0, 0, 120, 120), {"type": "JoystickLook", "color": WHITE}]}]}]})
@@ -95,7 +114,7 @@ def add_live_joystick(doc):
 def draggable_copy(i, name, at, size, text):
     """A copy on the editing canvas: its highlight (child 0), its face with the drag handle and its label."""
     w, h = size
-    return {"name": name + "Copy", "components": [rect(at[0], at[1], w, h)], "children": [
+    return {"name": name + "Copy", "components": [rect(at[0], at[1], w, h, ANCHORS[name])], "children": [
         {"name": "Highlight", "active": False, "components": [rect(0, 0, w + 20, h + 20), image([1, 0.9, 0.2, 0.6])]},
         {"name": "Face", "components": [rect(0, 0, w, h), image(DARK_RED),
                                         {"type": "DragWindow", "index": i, "isLockAcnhorPosition": False}]},

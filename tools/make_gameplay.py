@@ -22,9 +22,11 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "data")
 # The UI is laid out in units of a 1920 x 1080 screen; canvases scale it to the real one.
 REFERENCE = (1920, 1080)
-# The centre of the lowest row of buttons: the banner covers the bottom 135 units of the screen (90
-# pixels of 720), and a button 90 high at this height stays clear of it.
-BOTTOM_ROW = -355
+# The centre of the lowest row of buttons, from the bottom edge of the screen, where that row is
+# anchored ("Bottom"). The banner's height is in pixels of the screen, at most 90, and is at most about
+# 200 units of a canvas scaled to any screen from 720 pixels wide up (135 on a 16:9 screen, 192 on a
+# tall 720 x 1280 one); a button 90 high at this height stays clear of it.
+BOTTOM_ROW = 250
 
 ROOM = 8.0          # inner width of a room
 WALL = 0.2          # wall thickness
@@ -120,12 +122,23 @@ def add(a, b, scale=1.0):
     return (a[0] + b[0] * scale, a[1] + b[1] * scale, a[2] + b[2] * scale)
 
 
-def ui(name, position=(0, 0), size=(100, 100), active=None, components=None, children=None, lets_through=False):
-    """A UI element; `lets_through`: its picture lets the pointer through to what lies beneath."""
-    comps = [{"type": "RectArea", "anchoredPosition": vec(*position), "size": vec(*size)}]
+def ui(name, position=(0, 0), size=(100, 100), active=None, components=None, children=None, anchor=None,
+       lets_through=False):
+    """A UI element at `position` from its anchor (the parent's middle, or the edge or corner `anchor`
+    names), `size` large; `lets_through`: its picture lets the pointer through to what lies beneath."""
+    rect = gameplay_layout_editor.rect(*vec(*position), *vec(*size), anchor=anchor)
     if lets_through:
-        comps[0]["letsPointerThrough"] = True
-    return obj(name, active=active, components=comps + (components or []), children=children)
+        rect["letsPointerThrough"] = True
+    return obj(name, active=active, components=[rect] + (components or []), children=children)
+
+
+def full_screen(name, active=None, components=None, children=None, lets_through=False):
+    """An element over the whole window, whatever the screen's shape: a backdrop, a panel, the fade.
+    Its children are placed in it as in the screen."""
+    rect = gameplay_layout_editor.full_screen_rect()
+    if lets_through:
+        rect["letsPointerThrough"] = True
+    return obj(name, active=active, components=[rect] + (components or []), children=children)
 
 
 # A modal popup's full-screen backdrop dims what lies beneath and takes every press that misses the
@@ -134,14 +147,13 @@ BACKDROP = [0, 0, 0, 0.6]
 BODY = [0.06, 0.06, 0.07, 1]
 
 
-def backdrop(name, body=None, children=None, active=None, components=None, color=BACKDROP, screen=REFERENCE,
-             body_color=BODY):
-    """A full-screen backdrop named `name` (the object a popup shows and hides) over the whole screen
-    of a canvas laid out for `screen`, with, when `body` gives its size, the popup's opaque body as its
-    first child; `children` lie over the body, placed from the screen's middle."""
+def backdrop(name, body=None, children=None, active=None, components=None, color=BACKDROP, body_color=BODY):
+    """A backdrop named `name` (the object a popup shows and hides) over the whole window, whatever the
+    screen's shape, with, when `body` gives its size, the popup's opaque body as its first child;
+    `children` lie over the body, placed from the screen's middle."""
     inner = [ui("Body", size=body, components=[image(list(body_color))])] if body else []
-    return ui(name, size=screen, active=active, components=[image(list(color))] + (components or []),
-              children=inner + (children or []))
+    return full_screen(name, active=active, components=[image(list(color))] + (components or []),
+                       children=inner + (children or []))
 
 
 def image(color):
@@ -152,12 +164,13 @@ def text(value, size=36, color=(0.95, 0.95, 0.95, 1)):
     return {"type": "Text", "text": value, "fontSize": size, "color": list(color)}
 
 
-def button(name, label, position, size=(320, 90), active=None, on_click=None, color=(0.35, 0.05, 0.05, 1)):
+def button(name, label, position, size=(320, 90), active=None, on_click=None, color=(0.35, 0.05, 0.05, 1),
+           anchor=None):
     b = {"type": "Button"}
     if on_click:
         b["onClick"] = on_click
     return ui(name, position, size, active=active, components=[image(list(color)), b],
-              children=[ui("Label", size=size, components=[text(label, 34)])])
+              children=[ui("Label", size=size, components=[text(label, 34)])], anchor=anchor)
 
 
 def bind(target, component, method, argument=None):
@@ -532,23 +545,24 @@ def story_intro():
 def interface():
     gm = "/GameManager"
     at = gameplay_layout_editor.PLACES
-    # A tutorial hand sits over the lower left of the button it points at.
+    corner = gameplay_layout_editor.ANCHORS
+    # A tutorial hand sits over the lower left of the button it points at, in the button's corner.
     hand = lambda name: (at[name][0] - 120, at[name][1] + 60)  # noqa: E731
-    controls = ui("PlayerControls", size=(1920, 1080), active=False, children=[
-        ui("MoveTouchArea", at["Joystick"], (700, 500), components=[image([1, 1, 1, 0.05])]),
+    controls = full_screen("PlayerControls", active=False, children=[
+        ui("MoveTouchArea", at["Joystick"], (700, 500), components=[image([1, 1, 1, 0.05])], anchor=corner["Joystick"]),
         # The move hint: a hand over the move area. Touching it starts the tutorial's next step, the
         # sprint hint (the hand shows only while the tutorial is pending).
-        ui("MoveAroundHand", at["Joystick"], (160, 160), active=False, components=[
+        ui("MoveAroundHand", at["Joystick"], (160, 160), active=False, anchor=corner["Joystick"], components=[
             image([1, 1, 1, 0.8]),
             {"type": "Button", "onClick": [bind(gm, "GameManager", "AfterCheckMoveAroundButtons")]}]),
-        button("SprintButton", "Sprint", at["SprintButton"], (200, 200)),
-        button("JumpButton", "Jump", at["JumpButton"], (200, 200)),
+        button("SprintButton", "Sprint", at["SprintButton"], (200, 200), anchor=corner["SprintButton"]),
+        button("JumpButton", "Jump", at["JumpButton"], (200, 200), anchor=corner["JumpButton"]),
         # The hints point at the buttons and let their touches through.
         ui("SprintHand", hand("SprintButton"), (140, 140), active=False, components=[image([1, 1, 1, 0.8])],
-           lets_through=True),
+           anchor=corner["SprintButton"], lets_through=True),
         ui("JumpHand", hand("JumpButton"), (140, 140), active=False, components=[image([1, 1, 1, 0.8])],
-           lets_through=True),
-        button("PauseButton", "II", at["PauseButton"], (120, 120),
+           anchor=corner["JumpButton"], lets_through=True),
+        button("PauseButton", "II", at["PauseButton"], (120, 120), anchor=corner["PauseButton"],
                on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOn")]),
     ])
 
@@ -580,8 +594,9 @@ def interface():
             quality("MediumQuality", "Medium", 0, 1),
             quality("HighQuality", "High", 300, 2),
         ]),
-        button("ResumeButton", "Resume", (0, BOTTOM_ROW + 110), on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOff")]),
-        button("MenuButton", "Menu", (0, BOTTOM_ROW), on_click=leave("MainMenu")),
+        button("ResumeButton", "Resume", (-220, BOTTOM_ROW), anchor="Bottom",
+               on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOff")]),
+        button("MenuButton", "Menu", (220, BOTTOM_ROW), anchor="Bottom", on_click=leave("MainMenu")),
     ])
     win = backdrop("Win_Panel", (1300, 880), active=False, children=[
         ui("Title", (0, 360), (900, 120), components=[text("Level complete", 72)]),
@@ -614,12 +629,12 @@ def interface():
     ])
     return obj("UI", components=[{"type": "Canvas", "referenceResolution": list(REFERENCE)}], children=[
         controls,
-        button("SkipLevelButton", "Skip level", (760, 300), (300, 100), active=False,
+        button("SkipLevelButton", "Skip level", (-200, -240), (300, 100), active=False, anchor="TopRight",
                on_click=[bind("/GameManager", "GameManager", "SkipLevel")]),
         pause, win, fail, invincible,
         # Over the controls during play, not popups: the pointer goes through to the controls.
-        ui("ScaryPicture", size=(1920, 1080), active=False, components=[image([1, 1, 1, 1])], lets_through=True),
-        ui("FadePanel", size=(1920, 1080), active=False, components=[image([0, 0, 0, 1])], lets_through=True),
+        full_screen("ScaryPicture", active=False, components=[image([1, 1, 1, 1])], lets_through=True),
+        full_screen("FadePanel", active=False, components=[image([0, 0, 0, 1])], lets_through=True),
     ])
 
 

@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_gameplay import BOTTOM_ROW, DATA, REFERENCE, backdrop, bind, button, dumps, image, obj, text, ui  # noqa: E402
+from make_gameplay import BOTTOM_ROW, DATA, REFERENCE, backdrop, bind, button, dumps, full_screen, image, obj, text, ui  # noqa: E402
 
 import gameplay_layout_editor  # noqa: E402  (the UI event system every scene with UI has)
 import main_menu_chest  # noqa: E402  (the timed chest on the main panel)
@@ -55,8 +55,9 @@ PRANK_VIDEOS = [
 ]
 
 
-def menu_action(name, label, position, action, size=(420, 90)):
-    return button(name, label, position, size, on_click=[bind(MENU, "MenuManager", "UIManager", action)])
+def menu_action(name, label, position, action, size=(420, 90), anchor=None):
+    return button(name, label, position, size, on_click=[bind(MENU, "MenuManager", "UIManager", action)],
+                  anchor=anchor)
 
 
 def menu_call(name, label, position, method, argument=None, size=(420, 90)):
@@ -64,7 +65,7 @@ def menu_call(name, label, position, method, argument=None, size=(420, 90)):
 
 
 def panel(name, title, children, active=False):
-    return ui(name, size=(1920, 1080), active=active, components=[image(DARK)], children=[
+    return full_screen(name, active=active, components=[image(DARK)], children=[
         ui("Title", (0, 380), (1200, 110), components=[text(title, 64)])] + children)
 
 
@@ -79,20 +80,21 @@ def popup_panel(name, title, children):
 def main_panel():
     # The row of small popups calls the MainMenuButton component on the canvas.
     def row_button(name, label, x, method):
-        return button(name, label, (x, BOTTOM_ROW), (260, 80), on_click=[bind(CANVAS, "MainMenuButton", method)])
+        return button(name, label, (x, BOTTOM_ROW), (260, 80), anchor="Bottom",
+                      on_click=[bind(CANVAS, "MainMenuButton", method)])
 
-    return ui("MainPanel", size=(1920, 1080), children=[
+    return full_screen("MainPanel", children=[
         ui("Title", (0, 400), (1400, 120), components=[text("NIGHTMARE HOUSE", 80, (0.85, 0.1, 0.1, 1))]),
         # Two columns of the panels' buttons, above the row of popup buttons.
-        menu_action("PlayButton", "Play", (-620, 185), "LevelSelectionOn"),
-        menu_call("ContinueButton", "Continue", (-620, 75), "OnContinueBtn"),
-        menu_action("SettingsButton", "Settings", (-620, -35), "SettingPanelOn"),
-        menu_action("RateUsButton", "Rate us", (-620, -145), "RateUsOn"),
-        menu_action("MoreGamesButton", "More games", (-620, -255), "MoreGamePanelOn"),
-        menu_action("PrivacyButton", "Privacy policy", (620, -145), "PrivacyPolicyPanelOn"),
-        menu_action("ExitButton", "Exit", (620, -255), "ExitPanelOn"),
-        menu_call("BackCharacter", "<", (-200, -230), "backPlayer", size=(120, 120)),
-        menu_call("NextCharacter", ">", (200, -230), "nextPlayer", size=(120, 120)),
+        menu_action("PlayButton", "Play", (-620, 255), "LevelSelectionOn"),
+        menu_call("ContinueButton", "Continue", (-620, 145), "OnContinueBtn"),
+        menu_action("SettingsButton", "Settings", (-620, 35), "SettingPanelOn"),
+        menu_action("RateUsButton", "Rate us", (-620, -75), "RateUsOn"),
+        menu_action("MoreGamesButton", "More games", (-620, -185), "MoreGamePanelOn"),
+        menu_action("PrivacyButton", "Privacy policy", (620, -75), "PrivacyPolicyPanelOn"),
+        menu_action("ExitButton", "Exit", (620, -185), "ExitPanelOn"),
+        menu_call("BackCharacter", "<", (-200, -160), "backPlayer", size=(120, 120)),
+        menu_call("NextCharacter", ">", (200, -160), "nextPlayer", size=(120, 120)),
         row_button("ExitPopupButton", "Quit", -780, "OnClickExit"),
         row_button("RatePromptButton", "Rate", -500, "OnClickRateus"),
         row_button("MoreGamesPopupButton", "Games", -220, "OnClickMoreGames"),
@@ -105,7 +107,7 @@ def main_panel():
 # --- the panels of the sixteen actions --------------------------------------------------------------
 
 def quality_choice(name, label, x, index):
-    return ui(name, (x, -120), (260, 90), components=[
+    return ui(name, (x, -80), (260, 90), components=[
         {"type": "Button", "onClick": [bind(MENU, "MenuManager", "QualityManager", index)]}], children=[
         ui("NotChosen", size=(260, 90), components=[image([0.25, 0.25, 0.28, 1])],
            children=[ui("Label", size=(260, 90), components=[text(label, 32)])]),
@@ -123,14 +125,14 @@ def volume_slider(name, label, y, check):
 
 def setting_panel():
     return panel("SettingPanel", "Settings", [
-        volume_slider("MusicSlider", "Music", 180, "Music"),
-        volume_slider("SoundSlider", "Sound", 80, "Sound"),
+        volume_slider("MusicSlider", "Music", 200, "Music"),
+        volume_slider("SoundSlider", "Sound", 100, "Sound"),
         quality_choice("LowQuality", "Low", -300, 0),
         quality_choice("MediumQuality", "Medium", 0, 1),
         quality_choice("HighQuality", "High", 300, 2),
-        button("AdsDemoButton", "Ads demo", (0, -260), (420, 90),
+        button("AdsDemoButton", "Ads demo", (0, -190), (420, 90),
                on_click=[bind(DEMO, "RectArea", "setShown", True)]),
-        menu_action("BackButton", "Back", (0, BOTTOM_ROW), "SettingPanelOff"),
+        menu_action("BackButton", "Back", (0, BOTTOM_ROW), "SettingPanelOff", anchor="Bottom"),
     ])
 
 
@@ -163,7 +165,7 @@ def level_selection_panel():
         ui("LevelList", (0, 40), (1800, 420), components=[{"type": "ScrollView"}], children=[
             ui("Content", size=(3600, 400), children=[level_button(i) for i in range(LEVEL_COUNT)]),
         ]),
-        menu_action("BackButton", "Back", (0, BOTTOM_ROW), "LevelSelectionOff"),
+        menu_action("BackButton", "Back", (0, BOTTOM_ROW), "LevelSelectionOff", anchor="Bottom"),
     ])
 
 
@@ -237,7 +239,7 @@ def popups():
             popup_button("CloseButton", "Close", 0, "FreeCash", "btnClosePopup", -250)(owner),
         ])
 
-    return ui("Popups", size=(1920, 1080), children=[
+    return full_screen("Popups", children=[
         exit_popup(), more_games_popup(), privacy_popup(), social_popup(), free_cash_popup()])
 
 
@@ -246,7 +248,7 @@ def popups():
 def native_ad_view():
     """A native-ad view: its panel stays hidden until the view fills it from a loaded ad."""
     views = NATIVE_VIEW + "/Panel/"
-    return ui("NativeView", (420, 0), (700, 560), components=[{
+    return ui("NativeView", (420, 40), (700, 560), components=[{
         "type": "DisplayNativeAd", "adIcon": views + "Icon", "adChoices": views + "Choices",
         "adHeadline": views + "Headline", "adAdvertiser": views + "Advertiser",
         "adCallToAction": views + "Action", "NativeAdPanel": NATIVE_VIEW + "/Panel"}], children=[
@@ -266,16 +268,16 @@ def ads_demo_panel():
     def demo(name, label, y, method, argument=None):
         return button(name, label, (-420, y), (520, 90), on_click=[bind(DEMO, "SampleScript", method, argument)])
 
-    return ui("AdsDemoPanel", size=(1920, 1080), active=False, components=[image(DARK), {"type": "SampleScript"}],
+    return full_screen("AdsDemoPanel", active=False, components=[image(DARK), {"type": "SampleScript"}],
               children=[
                   ui("Title", (0, 400), (1200, 110), components=[text("Ads demo", 64)]),
-                  demo("InterstitialButton", "Interstitial", 220, "OnInterstitial"),
-                  demo("NativeButton", "Refresh native ad", 100, "OnNAtivveAd", NATIVE_VIEW),
-                  demo("RewardedButton", "Rewarded", -20, "OnRewarded"),
-                  demo("SceneSwitchButton", "Reload menu", -140, "OnSceneSwitch", "MainMenu"),
-                  demo("RateUsButton", "Rate us", -260, "OnRateUs"),
+                  demo("InterstitialButton", "Interstitial", 290, "OnInterstitial"),
+                  demo("NativeButton", "Refresh native ad", 170, "OnNAtivveAd", NATIVE_VIEW),
+                  demo("RewardedButton", "Rewarded", 50, "OnRewarded"),
+                  demo("SceneSwitchButton", "Reload menu", -70, "OnSceneSwitch", "MainMenu"),
+                  demo("RateUsButton", "Rate us", -190, "OnRateUs"),
                   native_ad_view(),
-                  button("BackButton", "Back", (0, BOTTOM_ROW), (420, 90),
+                  button("BackButton", "Back", (0, BOTTOM_ROW), (420, 90), anchor="Bottom",
                          on_click=[bind(DEMO, "RectArea", "setShown", False)]),
               ])
 
@@ -301,7 +303,7 @@ def main_canvas():
          "popupFacebook": CANVAS + "/Popups/SocialPopup",
          "popupFreeCash": CANVAS + "/Popups/FreeCashPopup",
          "popupExit": CANVAS + "/Popups/ExitPopup"}], children=[
-        ui("Background", size=(1920, 1080), components=[image([0, 0, 0, 0.35])]),
+        full_screen("Background", components=[image([0, 0, 0, 0.35])]),
         main_panel(),
         setting_panel(),
         ads_demo_panel(),
@@ -413,8 +415,6 @@ def rate_us_prompt():
     ])
 
 
-# The start-up scene's canvases are laid out for a 1280 x 720 screen.
-STARTUP_SCREEN = (1280, 720)
 STARTUP_BUTTON = [0.3, 0.3, 0.3, 1]
 ADS = "/AdsManager"
 CONSENT = "/Canvas/ConsentPopup"
@@ -450,7 +450,7 @@ def consent_canvas():
     ])
     return obj("Canvas", components=[{"type": "Canvas"}], children=[
         ui("Label", size=(600, 80), components=[text("Startup", 48, (0.9, 0.9, 0.9, 1))]),
-        backdrop("ConsentPopup", (1000, 640), active=False, screen=STARTUP_SCREEN, children=[age, consent]),
+        backdrop("ConsentPopup", (1000, 640), active=False, children=[age, consent]),
     ])
 
 
@@ -462,7 +462,7 @@ def popup_service():
         {"type": "GenericPopup", "startAudioSource": "/PopupService", "popups": [{
             "popupName": "popup", "panel": base, "heading": base + "/Heading", "description": base + "/Description",
             "audio": "audio/popup.wav", "btn_ok": base + "/Ok", "additionalObjs": []}]}], children=[
-        backdrop("Popup", (900, 500), screen=STARTUP_SCREEN, children=[
+        backdrop("Popup", (900, 500), children=[
             ui("Heading", (0, 160), (800, 80), components=[text("", 44, (0.9, 0.2, 0.2, 1))]),
             ui("Description", (0, 0), (800, 200), components=[text("", 30, (0.9, 0.9, 0.9, 1))]),
             ui("Ok", (0, -170), (240, 80), components=[image(STARTUP_BUTTON), {"type": "Button"}],

@@ -58,6 +58,21 @@ std::optional<double> parseNumber(const std::string& text) {
     return v;
 }
 
+// "WIDTHxHEIGHT", each a whole number from 1 to 16384; else nothing.
+std::optional<glm::ivec2> parseWindowSize(const std::string& text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    const std::string sides[2] = {text.substr(0, x), text.substr(x + 1)};
+    glm::ivec2 size(0);
+    for (int i = 0; i < 2; ++i) {
+        if (sides[i].empty() || sides[i].size() > 5 || sides[i].find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        size[i] = std::stoi(sides[i]);
+        if (size[i] < 1 || size[i] > 16384) return std::nullopt;
+    }
+    return size;
+}
+
 // A fresh folder under the system's temporary folder, removed with everything in it when done.
 class TemporaryFolder {
 public:
@@ -84,7 +99,7 @@ private:
 
 std::string usageText() {
     return "usage: game [--headless] [--scenario FILE] [--data PATH] [--save-dir DIR] [--dt SECONDS]\n"
-           "            [--seed N] [--scene NAME] [--quiet]\n"
+           "            [--seed N] [--scene NAME] [--window WIDTHxHEIGHT] [--quiet]\n"
            "       game --help\n"
            "\n"
            "Runs the game: in a window when there is a display (without --scenario a person plays;\n"
@@ -107,6 +122,9 @@ std::string usageText() {
            "                     the local wall clock's moment at the first launch, so that what the\n"
            "                     store keeps of it repeats from run to run (default: 2026-01-01 12:00:00;\n"
            "                     a person playing in the window has the real clock)\n"
+           "  --window WIDTHxHEIGHT\n"
+           "                     the window's size in pixels (default: the largest 16:9 size that fits\n"
+           "                     the screen)\n"
            "  --quiet            no timeline: only a FAIL line or the final count\n"
            "  --help             print this and exit\n"
            "\n"
@@ -143,8 +161,8 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args, 
             o.quiet = true;
             continue;
         }
-        bool takesValue = a == "--scenario" || a == "--data" || a == "--save-dir" || a == "--dt" ||
-                          a == "--seed" || a == "--scene" || a == "--clock";
+        bool takesValue = a == "--scenario" || a == "--data" || a == "--save-dir" || a == "--dt" || a == "--seed" ||
+                          a == "--scene" || a == "--clock" || a == "--window";
         if (!takesValue) {
             error = "unknown option " + a;
             return std::nullopt;
@@ -176,6 +194,13 @@ std::optional<RunnerOptions> parseOptions(const std::vector<std::string>& args, 
                 error = "--clock takes a local date and time \"YYYY-MM-DD HH:MM:SS\", not " + v;
                 return std::nullopt;
             }
+        } else if (a == "--window") {
+            auto size = parseWindowSize(v);
+            if (!size) {
+                error = "--window takes a size WIDTHxHEIGHT of 1 to 16384 pixels a side, not " + v;
+                return std::nullopt;
+            }
+            o.window = *size;
         } else {  // --seed
             if (v.find_first_not_of("0123456789") != std::string::npos || v.size() > 10 ||
                 std::stoull(v) > UINT32_MAX) {
@@ -216,7 +241,7 @@ int runMain(int argc, char** argv) {
 #ifdef GAME_WINDOW
         if (hasDisplay) {
             try {
-                platform = std::make_unique<engine::SdlPlatform>("House of Fear", glm::ivec2(1280, 720));
+                platform = std::make_unique<engine::SdlPlatform>("House of Fear", options->window);
             } catch (const std::exception& e) {
                 std::cerr << "game: " << e.what() << "; running headless\n";
             }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/platform/WallClock.h"
 
 namespace app {
@@ -21,6 +23,7 @@ struct RunnerOptions {
     std::uint32_t seed = 0;
     std::string scene;                        // empty: build index 0
     bool quiet = false;                       // --quiet: no timeline
+    glm::ivec2 window{0};                     // --window: the window's size; 0 x 0: fit the screen
     std::optional<engine::DateTime> clock;    // --clock: the wall clock's start; empty: the real time
 };
 

@@ -76,7 +76,14 @@ const UsageCase kUsageCases[] = {
     {"ClockBadHour", {"--headless", "--clock", "2026-01-05 24:00:00"}, "--clock takes a local date and time"},
     {"ClockYearZero", {"--headless", "--clock", "0000-01-05 10:00:00"}, "--clock takes a local date and time"},
     {"ClockSigned", {"--headless", "--clock", "2026-01-05 10:00:+1"}, "--clock takes a local date and time"},
-    {"MissingScenario", {"--headless", "--data", "DATA", "--scenario", "/nonexistent/x.scn"}, "the scenario file /nonexistent/x.scn does not exist"},
+    {"WindowNoSize", {"--headless", "--window", "big"}, "--window takes a size WIDTHxHEIGHT"},
+    {"WindowOneSide", {"--headless", "--window", "1280x"}, "--window takes a size WIDTHxHEIGHT"},
+    {"WindowZero", {"--headless", "--window", "0x720"}, "--window takes a size WIDTHxHEIGHT"},
+    {"WindowHuge", {"--headless", "--window", "1280x99999"}, "--window takes a size WIDTHxHEIGHT"},
+    {"WindowSigned", {"--headless", "--window", "+720x1280"}, "--window takes a size WIDTHxHEIGHT"},
+    {"MissingScenario",
+     {"--headless", "--data", "DATA", "--scenario", "/nonexistent/x.scn"},
+     "the scenario file /nonexistent/x.scn does not exist"},
     {"MissingDemo", {"--headless", "--data", "DATA"}, "demo.scn does not exist"},
     {"MissingData", {"--headless", "--data", "/nonexistent/data"}, "the data folder /nonexistent/data does not exist"},
 };
@@ -87,8 +94,9 @@ INSTANTIATE_TEST_SUITE_P(RunnerOptions, RunnerUsageTest, ::testing::ValuesIn(kUs
 TEST(RunnerTest, HelpListsEveryOptionAndScenarioWord) {
     Exit r = runMain({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--headless", "--scenario FILE", "--data PATH", "--save-dir DIR", "--dt SECONDS",
-                               "--seed N", "--scene NAME", "--clock \"YYYY-MM-DD HH:MM:SS\"", "--quiet", "--help"})
+    for (const char* option :
+         {"--headless", "--scenario FILE", "--data PATH", "--save-dir DIR", "--dt SECONDS", "--seed N", "--scene NAME",
+          "--window WIDTHxHEIGHT", "--clock \"YYYY-MM-DD HH:MM:SS\"", "--quiet", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     for (const char* word :
          {"\n  set-pref int|float|string KEY VALUE\n", "\n  delete-pref KEY\n",

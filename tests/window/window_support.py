@@ -67,10 +67,10 @@ def write_png(path, rows):
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
-def start_xvfb():
-    """A private Xvfb server: (process, display name)."""
+def start_xvfb(size=(WIDTH, HEIGHT)):
+    """A private Xvfb server with a screen of `size` pixels: (process, display name)."""
     read_fd, write_fd = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{size[0]}x{size[1]}x24", "-nolisten", "tcp"],
                             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_fd)
     with os.fdopen(read_fd) as f:
@@ -82,9 +82,9 @@ def start_xvfb():
 
 
 @contextlib.contextmanager
-def private_display():
-    """The display name of a private Xvfb server that runs for the `with` block."""
-    proc, display = start_xvfb()
+def private_display(size=(WIDTH, HEIGHT)):
+    """The display name of a private Xvfb server, its screen `size` pixels, that runs for the `with` block."""
+    proc, display = start_xvfb(size)
     try:
         yield display
     finally:

@@ -5,14 +5,38 @@
 #include <string>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
+namespace {
+
+extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// The ALSA library, which SDL loads for its ALSA driver, prints every failed step of a device it
+// cannot open on standard error. Where the library is installed it is loaded here first and told to
+// print nothing: the one line below says what failed, with SDL's reason. The library stays loaded
+// for SDL, which unloads its own handle only.
+void quietAlsaLibrary() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&quietAlsa);
+}
+
+void playWithoutSound(const std::string& why) {
+    log::warning("No sound device: the game plays without sound (" + why + ")");
+}
+
+}  // namespace
+
 SdlAudioDevice::SdlAudioDevice() {
+    quietAlsaLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log::warning(std::string("No sound: SDL's audio could not start: ") + SDL_GetError());
+        playWithoutSound(std::string("SDL's audio could not start: ") + SDL_GetError());
         return;
     }
     started_ = true;
@@ -29,7 +53,7 @@ SdlAudioDevice::SdlAudioDevice() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device_ == 0) {
-        log::warning(std::string("No sound: no audio device could be opened: ") + SDL_GetError());
+        playWithoutSound(SDL_GetError());
         return;
     }
     // Read by the callback, which runs only once the device is unpaused below.

@@ -2,6 +2,8 @@
 
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -19,6 +21,29 @@ namespace engine {
 namespace {
 
 std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+// SDL's video drivers that draw where nobody sees it. SDL falls back to one of them when the display
+// named in the environment cannot be reached, and a person would then wait on a window never shown.
+bool showsNothing(const char* driver) {
+    const std::string name = driver ? driver : "";
+    return name.empty() || name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+// Where the window should go: its position and size, `asked` if it has a size, else the largest
+// 16:9 rectangle inside the first display's usable area (without the panels and docks of the
+// desktop), centred in it.
+SDL_Rect placeWindow(glm::ivec2 asked) {
+    SDL_Rect usable{0, 0, 1280, 720};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        if (SDL_GetDisplayBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 1280, 720};
+    glm::ivec2 size = asked;
+    if (size.x <= 0 || size.y <= 0) {
+        size.x = std::min(usable.w, usable.h * 16 / 9);
+        size.y = size.x * 9 / 16;
+    }
+    return SDL_Rect{usable.x + std::max(0, (usable.w - size.x) / 2), usable.y + std::max(0, (usable.h - size.y) / 2),
+                    size.x, size.y};
+}
 
 // Tries an OpenGL ES 3.0 context first, then OpenGL 3.3 core; true for ES.
 SDL_GLContext makeContext(SDL_Window* window, bool& es) {
@@ -39,11 +64,24 @@ SDL_GLContext makeContext(SDL_Window* window, bool& es) {
 
 SdlPlatform::SdlPlatform(const std::string& title, glm::ivec2 size) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(sdlError("cannot start SDL video"));
+    if (const char* driver = SDL_GetCurrentVideoDriver(); showsNothing(driver)) {
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const std::string named = x11 && *x11 ? "DISPLAY=\"" + std::string(x11) + "\""
+                                  : wayland   ? "WAYLAND_DISPLAY=\"" + std::string(wayland) + "\""
+                                              : std::string("the environment");
+        const std::string message = "no display can show the window: " + named +
+                                    " reaches no display server, and SDL's video driver left (\"" +
+                                    (driver ? driver : "none") + "\") shows nothing";
+        SDL_Quit();
+        throw std::runtime_error(message);
+    }
+    const SDL_Rect place = placeWindow(size);
     // The same attributes must be set before the window is made for the context to match it.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+    window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         std::string message = sdlError("cannot open the window");

@@ -19,8 +19,9 @@ class SdlAudioDevice;
 
 class SdlPlatform : public Platform {
 public:
-    // Opens the window; throws std::runtime_error naming what failed (no display, no GL context).
-    SdlPlatform(const std::string& title, glm::ivec2 size);
+    // Opens the window at `size`, or with no size (0 x 0) at the largest 16:9 size that fits the
+    // screen; throws std::runtime_error naming what failed (no display that shows it, no GL context).
+    explicit SdlPlatform(const std::string& title, glm::ivec2 size = glm::ivec2(0));
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
