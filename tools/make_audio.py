@@ -90,8 +90,9 @@ def hz(name):
     return 440.0 * 2.0 ** ((12 * (int(rest) + 1) + step - 69) / 12.0)
 
 
-def cents(ratio_cents):
-    return 2.0 ** (ratio_cents / 1200.0)
+def cents(amount):
+    """The frequency ratio of `amount` cents (a hundredth of a half step)."""
+    return 2.0 ** (amount / 1200.0)
 
 
 def add_into(out, part, at=0, gain=1.0):
@@ -483,13 +484,13 @@ def ambience():
 
     # The house: uneven moments, never the same gap twice, the last running over the loop's end.
     events = [
-        (4.6, creak(rate, 11, 1.3, 480.0, 22.0, 55.0, 0.2)),
-        (11.9, knocks(rate, 12, 3, 0.24, 0.28)),
+        (4.6, creak(rate, 11, 1.3, 480.0, 22.0, 55.0, 0.3)),
+        (11.9, knocks(rate, 12, 3, 0.24, 0.36)),
         (16.3, heartbeat(rate, 6, 0.98, 0.36)),
-        (25.8, creak(rate, 13, 0.9, 610.0, 45.0, 28.0, 0.16)),
-        (31.2, knocks(rate, 14, 2, 0.31, 0.2)),
-        (36.4, creak(rate, 15, 1.7, 420.0, 18.0, 40.0, 0.19)),
-        (42.7, knocks(rate, 16, 4, 0.2, 0.16)),
+        (25.8, creak(rate, 13, 0.9, 610.0, 45.0, 28.0, 0.25)),
+        (31.2, knocks(rate, 14, 2, 0.31, 0.28)),
+        (36.4, creak(rate, 15, 1.7, 420.0, 18.0, 40.0, 0.28)),
+        (42.7, knocks(rate, 16, 4, 0.2, 0.22)),
     ]
     for at, sound in events:
         loop.add(at, sound)
