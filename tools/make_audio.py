@@ -353,6 +353,7 @@ TINE = [(1.0, 1.0, 1.5), (2.0, 0.25, 0.6), (3.0, 0.06, 0.3), (5.4, 0.12, 0.09), 
 
 
 def menu_theme():
+    """The music of the start-up and the menu: 32 s that loop."""
     rate = RATE
     loop = Loop(len(MENU_MELODY) * MENU_BAR, rate)
     seconds = loop.n / rate
@@ -451,12 +452,12 @@ def heartbeat(rate, beats, interval, level):
 
 
 def ambience():
+    """The sound of a level: 44 s that loop."""
     rate = AMBIENCE_RATE
     loop = Loop(AMBIENCE_SECONDS, rate)
-    n = loop.n
 
-    # The drone: D an octave below the piano's bass, its octave and fifth, and a minor second above the
-    # octave that comes and goes; each at a frequency with a whole number of cycles in the loop, and
+    # The drone: a low D (37 Hz), its octave and fifth, and a minor second above the octave that comes
+    # and goes; each at a frequency with a whole number of cycles in the loop, and
     # a twin a few hundredths of a hertz off so that it slowly beats.
     slow = loop.wave((0.3, 2, 0.4), (0.2, 5, 2.0), base=0.7)  # the swells, of about 22 and 9 s
     dread = [max(0.0, v) ** 2 for v in loop.wave((1.0, 3, 4.1), base=0.1)]
@@ -495,7 +496,6 @@ def ambience():
     for at, sound in events:
         loop.add(at, sound)
     loop.samples = normalise(loop.samples, 0.6)
-    assert len(loop.samples) == n
     return loop
 
 
