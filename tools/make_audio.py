@@ -296,6 +296,12 @@ class Loop:
             out[i] = damp * mid
         return out
 
+    def low_pass(self, x, cutoff):
+        """x (a sound of the loop's length) through the one-pole low-pass filter, which first hears
+        the loop's last second so that it starts the loop in the state it ends in."""
+        warm = min(self.n, self.rate)
+        return low_pass(self.rate, x[self.n - warm:] + x, cutoff)[warm:]
+
     def echo(self, x, seconds, feedback):
         """x with echoes `seconds` apart, each `feedback` times the one before, round the circle."""
         n, d = self.n, int(seconds * self.rate)
@@ -313,9 +319,8 @@ def mix_into(loop, *layers):
 
 def wind(loop, seed, centre, level, gust_cycles, whistle):
     """Wind: noise through a band-pass whose centre wanders, swelling in gusts, with a faint
-    whistle of a narrow band above it."""
-    n = loop.n
-    air = white(n, seed)
+    whistle of a narrow band above it; darkened, as a wind heard from far off."""
+    air = loop.low_pass(white(loop.n, seed), 2.0 * whistle)
     sweep = loop.wave((0.35, gust_cycles[0], 0.7), (0.2, gust_cycles[1], 2.3), base=1.0)
     body = loop.band(air, [centre * s for s in sweep], 0.9)
     howl = loop.band(air, [whistle * (1.0 + 0.12 * (s - 1.0)) for s in sweep], 14.0)
