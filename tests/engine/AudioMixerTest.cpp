@@ -124,6 +124,25 @@ TEST(AudioMixerTest, ALoopWrapsAndAPlayOnceEndsReportedAndStaysSilent) {
     EXPECT_EQ(mixer.takeFinished(), std::vector<std::uint64_t>{3});
 }
 
+TEST(AudioMixerTest, ALoopAtALowerRateGlidesFromItsLastFrameIntoItsFirst) {
+    // Four frames at 11025 Hz on a 44100 Hz device, four device frames a clip frame: looping, the
+    // frames after the clip's last lie on the line to its first, so the wrap makes no click; played
+    // once, the last frame fades towards silence.
+    const auto clip = makeClip({1000, 2000, 3000, 4000}, 1, 11025);
+    for (bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "looping" : "once");
+        AudioMixer mixer;
+        mixer.publish({{1, clip, 1.0f, loop}});
+        const std::vector<float> out = mixFrames(mixer, 20, 1, 44100);
+        const double next = loop ? 1000.0 : 0.0;
+        for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(out[12 + k], unit(4000.0 + (next - 4000.0) * k / 4.0)) << k;
+        if (loop)
+            EXPECT_FLOAT_EQ(out[16], unit(1000.0));
+        else
+            EXPECT_TRUE(silent({out.begin() + 16, out.end()}));
+    }
+}
+
 TEST(AudioMixerTest, AVoiceLeftOutEndsAndTwoVoicesSumAndClip) {
     const auto loud = makeClip(std::vector<std::int16_t>(50, 20000));
     const auto low = makeClip(std::vector<std::int16_t>(50, -3000));

@@ -278,17 +278,20 @@ TEST_F(AudioTest, AWavFileCutShortAnywhereIsRefused) {
 TEST_F(AudioTest, TheGamesGeneratedClipsAreSmallMonoWavs) {
     const fs::path data = GAME_SOURCE_DATA_DIR;
     std::uintmax_t total = 0;
-    for (const char* name : {"click", "menu_change", "gameplay_music", "trap", "unused", "scare", "caught", "win", "popup"}) {
+    for (const char* name : {"click", "menu_change", "gameplay_music", "menu_music", "trap", "unused", "scare",
+                             "caught", "win", "popup"}) {
         SCOPED_TRACE(name);
         const std::string path = std::string("audio/") + name + ".wav";
         auto c = AudioClip::load(path, (data / path).string());
         EXPECT_EQ(c->channels, 1);
-        EXPECT_EQ(c->sampleRate, 22050);
+        // The effects and the menu's music at 22050 Hz, the level's low ambience at half that.
+        EXPECT_TRUE(c->sampleRate == 22050 || c->sampleRate == 11025) << c->sampleRate;
         EXPECT_GT(c->length(), 0.03);
-        EXPECT_LT(c->length(), 10.0);
+        EXPECT_LT(c->length(), 60.0);
+        EXPECT_LT(fs::file_size(data / path), 1536u * 1024u);
         total += fs::file_size(data / path);
     }
-    EXPECT_LT(total, 1024u * 1024u);
+    EXPECT_LT(total, 3u * 1024u * 1024u);
 }
 
 TEST_F(AudioTest, PlaysAreRecordedWithTheirVolumeAndAOneShotLeavesTheSourceAsItWas) {

@@ -66,8 +66,8 @@ run 4
 
 
 def read_clip(name):
-    """(rate, samples in -1..1) of a mono 16-bit WAV under data/audio."""
-    with wave.open(os.path.join(DATA, "audio", name)) as w:
+    """(rate, samples in -1..1) of a mono 16-bit WAV, named by its path under data/."""
+    with wave.open(os.path.join(DATA, name)) as w:
         if w.getsampwidth() != 2 or w.getnchannels() != 1:
             raise ValueError(f"{name}: not 16-bit mono")
         rate = w.getframerate()
@@ -75,6 +75,15 @@ def read_clip(name):
     if sys.byteorder == "big":
         samples.byteswap()
     return rate, [s / 32768.0 for s in samples]
+
+
+def startup_music():
+    """The clip (its path under data/) of the start-up scene's music player, the audio source on the
+    sound manager's own object, as the scene file sets it."""
+    with open(os.path.join(DATA, "scenes", "Startup.json"), encoding="utf-8") as f:
+        scene = json.load(f)
+    manager = next(o for o in scene["objects"] if o["name"] == "SoundManager")
+    return next(c for c in manager["components"] if c["type"] == "AudioSource")["clip"]
 
 
 def cutscene_sound():
@@ -218,7 +227,7 @@ def check(raw_file, soundtrack, failures):
     if left != right:
         failures.append("the mono clips are not the same on both channels")
 
-    music_rate, music = read_clip("gameplay_music.wav")
+    music_rate, music = read_clip(startup_music())
     music_ref = resample(music_rate, music, len(left), True)
     start = onset(left, 0, music_ref)
     if start is None:
@@ -241,7 +250,7 @@ def check(raw_file, soundtrack, failures):
         return
     if full and long_slid[0][0] < full[0][0]:
         failures.append("the music at the slider's volume came before the music at volume 1")
-    click_rate, click = read_clip("click.wav")
+    click_rate, click = read_clip("audio/click.wav")
     click_ref = resample(click_rate, click, len(click) * RATE // click_rate + 2, False)
 
     def music_at(i):
