@@ -125,8 +125,12 @@ def ui(name, position=(0, 0), size=(100, 100), active=None, components=None, chi
     return obj(name, active=active, components=comps + (components or []), children=children)
 
 
-def image(color):
-    return {"type": "Image", "color": color}
+def image(color, sprite=None):
+    """A UI image of `color`, or of the picture at `sprite` (a path under data/) tinted by it."""
+    i = {"type": "Image", "color": color}
+    if sprite is not None:
+        i["sprite"] = sprite
+    return i
 
 
 def text(value, size=36, color=(0.95, 0.95, 0.95, 1)):
@@ -275,6 +279,7 @@ def level(index, cells):
 # 2.5 units off the rooms' middle lines, so the straight run along the path never touches it.
 
 SCARY_IMAGES = ["images/scary%d.png" % i for i in range(4)]  # written by tools/make_images.py
+HAND_PICTURE = "images/hand.png"  # the tutorial's pointing hand, written by tools/make_images.py
 SCARE_PROPS = ["RockingChair", "HangingDoll", "Wardrobe"]  # what an animator scare sets moving
 VOLUME_HEIGHT = 2.2
 
@@ -514,19 +519,19 @@ def interface():
     dark = [0.02, 0.02, 0.03, 0.92]
     gm = "/GameManager"
     at = gameplay_layout_editor.PLACES
-    # A tutorial hand sits over the lower left of the button it points at.
-    hand = lambda name: (at[name][0] - 120, at[name][1] + 60)  # noqa: E731
+    # A tutorial hand sits below the button it points at, its raised finger on the button's lower left.
+    hand = lambda name: (at[name][0] - 20, at[name][1] - 85)  # noqa: E731
     controls = ui("PlayerControls", size=(1920, 1080), active=False, children=[
         ui("MoveTouchArea", at["Joystick"], (700, 500), components=[image([1, 1, 1, 0.05])]),
         # The move hint: a hand over the move area. Touching it starts the tutorial's next step, the
         # sprint hint (the hand shows only while the tutorial is pending).
         ui("MoveAroundHand", at["Joystick"], (160, 160), active=False, components=[
-            image([1, 1, 1, 0.8]),
+            image([1, 1, 1, 1], HAND_PICTURE),
             {"type": "Button", "onClick": [bind(gm, "GameManager", "AfterCheckMoveAroundButtons")]}]),
         button("SprintButton", "Sprint", at["SprintButton"], (200, 200)),
         button("JumpButton", "Jump", at["JumpButton"], (200, 200)),
-        ui("SprintHand", hand("SprintButton"), (140, 140), active=False, components=[image([1, 1, 1, 0.8])]),
-        ui("JumpHand", hand("JumpButton"), (140, 140), active=False, components=[image([1, 1, 1, 0.8])]),
+        ui("SprintHand", hand("SprintButton"), (140, 140), active=False, components=[image([1, 1, 1, 1], HAND_PICTURE)]),
+        ui("JumpHand", hand("JumpButton"), (140, 140), active=False, components=[image([1, 1, 1, 1], HAND_PICTURE)]),
         button("PauseButton", "II", at["PauseButton"], (120, 120),
                on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOn")]),
     ])
