@@ -43,10 +43,11 @@ def chest_object(panel_path, reward_cash=500, hours=24.0):
             text("Hours", -80, -60, 70, 50), text("Minutes", 0, -60, 70, 50), text("Seconds", 80, -60, 70, 50)]},
         {"name": "Unlocked", "active": False, "components": [layout.rect(0, 0, 300, 300), picture(OPEN_PICTURE)],
          "children": [
-            text("Amount", 0, 40, 260, 60, size=40),
-            text("Receive", 0, -40, 260, 50),
+            # The amount on the open lid's dark inside, the offer on the chest's front below the clasp.
+            text("Amount", 0, 84, 260, 60, size=40),
+            text("Receive", 0, -52, 280, 40, size=24),
             {"name": "GetButton", "components": [
-                layout.rect(0, -110, 220, 70), layout.image([0.35, 0.05, 0.05, 1]),
+                layout.rect(0, -118, 220, 60), layout.image([0.35, 0.05, 0.05, 1]),
                 {"type": "Button", "onClick": [{"target": me, "component": "ChestByTime", "method": "GetReward"}]}],
              "children": [layout.label("Get", 220, 70)]}]},
         text("Info", 0, -180, 420, 50, size=26)]}
