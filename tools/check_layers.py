@@ -23,6 +23,7 @@ FOLDERS = [
     ("tests/engine_gl/", "engine"),
     ("tests/services/", "services"),
     ("tests/game/", "game"),
+    ("tests/game_window/", "game"),
     ("tests/app/", "app"),
 ]
 

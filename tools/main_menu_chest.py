@@ -15,6 +15,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gameplay_layout_editor as layout  # noqa: E402  (shares the scene files' writer and helpers)
 
 TEXT = [0.95, 0.95, 0.95, 1]
+# The chest's two looks, written by tools/make_images.py.
+CLOSED_PICTURE = "images/chest_closed.png"
+OPEN_PICTURE = "images/chest_open.png"
+
+
+def picture(path):
+    return {"type": "Image", "color": [1, 1, 1, 1], "sprite": path}
 
 
 def text(name, x, y, w, h, value="", size=30):
@@ -32,14 +39,15 @@ def chest_object(panel_path, reward_cash=500, hours=24.0):
          "cashDisplayerText": me + "/Unlocked/Amount", "recievedCash": me + "/Unlocked/Receive",
          "hours": me + "/Locked/Hours", "min": me + "/Locked/Minutes", "sec": me + "/Locked/Seconds",
          "chestInfo": me + "/Info", "clearPrefs": False}], "children": [
-        {"name": "Locked", "components": [layout.rect(0, 0, 300, 300), layout.image([0.3, 0.2, 0.1, 1])], "children": [
+        {"name": "Locked", "components": [layout.rect(0, 0, 300, 300), picture(CLOSED_PICTURE)], "children": [
             text("Hours", -80, -60, 70, 50), text("Minutes", 0, -60, 70, 50), text("Seconds", 80, -60, 70, 50)]},
-        {"name": "Unlocked", "active": False, "components": [layout.rect(0, 0, 300, 300), layout.image([0.8, 0.6, 0.1, 1])],
+        {"name": "Unlocked", "active": False, "components": [layout.rect(0, 0, 300, 300), picture(OPEN_PICTURE)],
          "children": [
-            text("Amount", 0, 40, 260, 60, size=40),
-            text("Receive", 0, -40, 260, 50),
+            # The amount on the open lid's dark inside, the offer on the chest's front below the clasp.
+            text("Amount", 0, 84, 260, 60, size=40),
+            text("Receive", 0, -52, 280, 40, size=24),
             {"name": "GetButton", "components": [
-                layout.rect(0, -110, 220, 70), layout.image([0.35, 0.05, 0.05, 1]),
+                layout.rect(0, -118, 220, 60), layout.image([0.35, 0.05, 0.05, 1]),
                 {"type": "Button", "onClick": [{"target": me, "component": "ChestByTime", "method": "GetReward"}]}],
              "children": [layout.label("Get", 220, 70)]}]},
         text("Info", 0, -180, 420, 50, size=26)]}

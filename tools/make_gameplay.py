@@ -156,8 +156,12 @@ def backdrop(name, body=None, children=None, active=None, components=None, color
                        children=inner + (children or []))
 
 
-def image(color):
-    return {"type": "Image", "color": color}
+def image(color, sprite=None):
+    """A UI image of `color`, or of the picture at `sprite` (a path under data/) tinted by it."""
+    i = {"type": "Image", "color": color}
+    if sprite is not None:
+        i["sprite"] = sprite
+    return i
 
 
 def text(value, size=36, color=(0.95, 0.95, 0.95, 1)):
@@ -307,6 +311,7 @@ def level(index, cells):
 # 2.5 units off the rooms' middle lines, so the straight run along the path never touches it.
 
 SCARY_IMAGES = ["images/scary%d.png" % i for i in range(4)]  # written by tools/make_images.py
+HAND_PICTURE = "images/hand.png"  # the tutorial's pointing hand, written by tools/make_images.py
 SCARE_PROPS = ["RockingChair", "HangingDoll", "Wardrobe"]  # what an animator scare sets moving
 VOLUME_HEIGHT = 2.2
 
@@ -546,21 +551,22 @@ def interface():
     gm = "/GameManager"
     at = gameplay_layout_editor.PLACES
     corner = gameplay_layout_editor.ANCHORS
-    # A tutorial hand sits over the lower left of the button it points at, in the button's corner.
-    hand = lambda name: (at[name][0] - 120, at[name][1] + 60)  # noqa: E731
+    # A tutorial hand sits below the button it points at, its raised finger on the button's lower left,
+    # in the button's corner.
+    hand = lambda name: (at[name][0] - 20, at[name][1] - 85)  # noqa: E731
     controls = full_screen("PlayerControls", active=False, children=[
         ui("MoveTouchArea", at["Joystick"], (700, 500), components=[image([1, 1, 1, 0.05])], anchor=corner["Joystick"]),
         # The move hint: a hand over the move area. Touching it starts the tutorial's next step, the
         # sprint hint (the hand shows only while the tutorial is pending).
         ui("MoveAroundHand", at["Joystick"], (160, 160), active=False, anchor=corner["Joystick"], components=[
-            image([1, 1, 1, 0.8]),
+            image([1, 1, 1, 1], HAND_PICTURE),
             {"type": "Button", "onClick": [bind(gm, "GameManager", "AfterCheckMoveAroundButtons")]}]),
         button("SprintButton", "Sprint", at["SprintButton"], (200, 200), anchor=corner["SprintButton"]),
         button("JumpButton", "Jump", at["JumpButton"], (200, 200), anchor=corner["JumpButton"]),
         # The hints point at the buttons and let their touches through.
-        ui("SprintHand", hand("SprintButton"), (140, 140), active=False, components=[image([1, 1, 1, 0.8])],
+        ui("SprintHand", hand("SprintButton"), (140, 140), active=False, components=[image([1, 1, 1, 1], HAND_PICTURE)],
            anchor=corner["SprintButton"], lets_through=True),
-        ui("JumpHand", hand("JumpButton"), (140, 140), active=False, components=[image([1, 1, 1, 0.8])],
+        ui("JumpHand", hand("JumpButton"), (140, 140), active=False, components=[image([1, 1, 1, 1], HAND_PICTURE)],
            anchor=corner["JumpButton"], lets_through=True),
         button("PauseButton", "II", at["PauseButton"], (120, 120), anchor=corner["PauseButton"],
                on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOn")]),

@@ -31,7 +31,12 @@ NATIVE_VIEW = DEMO + "/NativeView"
 LEVEL_COUNT = 10
 CHARACTERS = ["Boy", "Girl", "Grandpa"]  # the order of the level's character templates
 DARK = [0.02, 0.02, 0.03, 0.94]
-LOCKED = [0.35, 0.35, 0.38, 1]
+LOCKED = [0.35, 0.35, 0.38, 1]  # a locked level's thumbnail is dimmed to this until it unlocks
+# The pictures under data/images: thumbnails by tools/make_thumbnails.sh, the rest by tools/make_images.py.
+THUMBNAIL = "images/level%d.png"
+LOCK_PICTURE = "images/lock.png"
+CALLER_PICTURE = "images/caller.png"
+SLIDER_ICONS = {"Music": "images/icon_music.png", "Sound": "images/icon_sound.png"}
 # The sort orders of the start-up scene's canvases that outlive it: kept across scenes they come first
 # in find order, and these put them over the menu's and the level's canvases (order 0).
 RATE_US_ORDER = 10
@@ -120,7 +125,8 @@ def volume_slider(name, label, y, check):
     return ui(name, (80, y), (600, 40), components=[{
         "type": "Slider", "value": 1.0,
         "onValueChanged": [bind(MENU, "MenuManager", "SoundAndMusicManager", check)]}],
-        children=[ui("Label", (-480, 0), (300, 60), components=[text(label, 32)])])
+        children=[ui("Icon", (-620, 0), (72, 72), components=[image([1, 1, 1, 1], SLIDER_ICONS[label])]),
+                  ui("Label", (-480, 0), (300, 60), components=[text(label, 32)])])
 
 
 def setting_panel():
@@ -152,8 +158,8 @@ def level_button(i):
         {"type": "Button", "interactable": not locked,
          "onClick": [bind(MENU, "MenuManager", "StartGame", i)]}], children=[
         ui("Frame", size=(280, 280), children=[
-            ui("Picture", size=(260, 260), components=[image(LOCKED if locked else [1, 1, 1, 1])], children=[
-                ui("Lock", size=(120, 120), active=locked, components=[image([0.05, 0.05, 0.05, 0.9])]),
+            ui("Picture", size=(260, 146), components=[image(LOCKED if locked else [1, 1, 1, 1], THUMBNAIL % i)], children=[
+                ui("Lock", size=(110, 110), active=locked, components=[image([1, 1, 1, 1], LOCK_PICTURE)]),
             ]),
         ]),
         ui("Number", (0, -180), (200, 60), components=[text(str(i + 1), 40)]),
@@ -286,6 +292,7 @@ def prank_call_popup():
     # The last of the canvas's children: the call rings over every panel and popup of the menu.
     return backdrop("PrankCallPopup", (700, 780), active=False, body_color=[0.03, 0.03, 0.03, 1],
                     children=[
+                  ui("CallerPicture", (0, 20), (300, 300), components=[image([1, 1, 1, 1], CALLER_PICTURE)]),
                   ui("Caller", (0, 300), (600, 90), components=[text("Unknown caller", 52)]),
                   ui("Ringing", (0, 200), (600, 60), components=[text("incoming call...", 34, (0.7, 0.7, 0.7, 1))]),
                   menu_call("AcceptButton", "Accept", (-170, -300), "OnPrankVideoStart", size=(260, 110)),

@@ -41,11 +41,13 @@ constexpr double kClipRate = 12.0;  // the prank clips' frame rate (tools/make_v
 int errorCount(const engine::LogCapture& log) { return log.count(engine::LogLevel::Error); }
 
 // The number that a prank clip's picture shows in its frame-counting strip (tools/make_videos.py:
-// along the bottom 10 rows, from y 80, 8 cells of 20 pixels, cell k red when bit k of the frame's
+// along the top 16 rows, 8 cells of 48 pixels from the left, cell k red when bit k of the frame's
 // number is set and black otherwise), read from each cell's middle. A cell that is neither is a
 // failure and -1.
 int stripNumber(const engine::Texture& t) {
-    if (t.pixelWidth != 160 || t.pixelHeight != 90 || t.pixels.size() != 160u * 90u * 4u) {
+    constexpr int kWidth = 640, kHeight = 360, kCell = 48;
+    if (t.pixelWidth != kWidth || t.pixelHeight != kHeight ||
+        t.pixels.size() != std::size_t{kWidth} * std::size_t{kHeight} * 4u) {
         ADD_FAILURE() << "a picture of " << t.pixelWidth << "x" << t.pixelHeight << " with " << t.pixels.size() << " bytes";
         return -1;
     }
@@ -53,9 +55,9 @@ int stripNumber(const engine::Texture& t) {
     for (int k = 0; k < 8; ++k) {
         int sum[4] = {0, 0, 0, 0};
         int count = 0;
-        for (int y = 83; y < 88; ++y) {
-            for (int x = 20 * k + 6; x < 20 * k + 14; ++x, ++count)
-                for (int c = 0; c < 4; ++c) sum[c] += t.pixels[(static_cast<std::size_t>(y) * 160 + x) * 4 + c];
+        for (int y = 4; y < 12; ++y) {
+            for (int x = kCell * k + 14; x < kCell * k + 34; ++x, ++count)
+                for (int c = 0; c < 4; ++c) sum[c] += t.pixels[(static_cast<std::size_t>(y) * kWidth + x) * 4 + c];
         }
         const int r = sum[0] / count, g = sum[1] / count, b = sum[2] / count, a = sum[3] / count;
         const bool red = r > 150 && g < 80 && b < 80;
@@ -134,8 +136,8 @@ TEST(VideoClipTest, TheGamesClipsTellTheirLengthAndSizeFromTheirContainersAndCar
         auto clip = VideoClip::read(std::string("video/") + c.file, (kGameVideo / c.file).string());
         EXPECT_EQ(clip->path, std::string("video/") + c.file);
         EXPECT_NEAR(clip->length, c.seconds, 1e-3);
-        EXPECT_EQ(clip->width, 160);
-        EXPECT_EQ(clip->height, 90);
+        EXPECT_EQ(clip->width, 640);
+        EXPECT_EQ(clip->height, 360);
         EXPECT_NEAR(clip->frameRate, 12.0, 1e-6);
         ASSERT_TRUE(clip->audio);
         EXPECT_EQ(clip->audio->path, clip->path);
@@ -231,8 +233,8 @@ TEST(VideoDecoderTest, ThePictureAtATimeIsTheFrameTheClipShowsThen) {
             shown = expected;
             EXPECT_EQ(decoder.pictureNumber(), expected);
             EXPECT_EQ(stripNumber(picture), expected);
-            EXPECT_EQ(picture.width(), 160);
-            EXPECT_EQ(picture.height(), 90);
+            EXPECT_EQ(picture.width(), 640);
+            EXPECT_EQ(picture.height(), 360);
         }
         EXPECT_FALSE(decoder.failed());
     }

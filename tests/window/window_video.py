@@ -2,9 +2,10 @@
 # A prank video's pictures in a real window under Xvfb (Mesa's software renderer): the main menu rings
 # the prank call, the call is accepted, and two screenshots a second apart must differ inside the
 # video's rectangle. The cutscene's canvas is laid out for 1920 x 1080 units, so its Screen fills the
-# 1280 x 720 window and each of the clip's 160 x 90 pixels is 8 x 8 window pixels. The clips count
-# their frames in a strip along their bottom (tools/make_videos.py: 8 cells of 20 x 10 clip pixels from
-# row 80, cell k red for bit k of the frame's number): a second later the strip must count 12 more.
+# 1280 x 720 window and each of the clip's 640 x 360 pixels is 2 x 2 window pixels. The clips count
+# their frames in a strip along their top (tools/make_videos.py: 8 cells of 48 x 16 clip pixels from
+# the top left, cell k red for bit k of the frame's number), clear of the banner over the screen's
+# bottom: a second later the strip must count 12 more, with the banner up.
 #
 #   window_video.py GAME_EXECUTABLE
 # Exits 0 on success, 1 on a failed check, and 77 (skipped) when Xvfb is not installed.
@@ -14,7 +15,7 @@ import tempfile
 
 from window_support import HEIGHT, WIDTH, missing_tool, private_display, read_png, report, run_game, skipped
 
-PIXEL = WIDTH // 160  # window pixels per clip pixel
+PIXEL = WIDTH // 640  # window pixels per clip pixel
 # The hang-up button (300 x 90 units at (0, -300) from the middle, at 2/3 of a pixel a unit) lies over
 # the video; the checks leave its rectangle out.
 BUTTON = (WIDTH // 2 - 100, HEIGHT // 2 + 200 - 30, WIDTH // 2 + 100, HEIGHT // 2 + 200 + 30)
@@ -27,11 +28,11 @@ def inside_video(x, y):
 def strip_number(rows):
     """The frame number the clip's counting strip shows, or None when the strip is not on screen (a
     cell neither red nor black, or no red cell at all: the frames shot here are past frame 0). Read
-    from clip row 88, below the hang-up button."""
-    y = 88 * PIXEL + PIXEL // 2
+    from the middle of the strip's rows."""
+    y = 8 * PIXEL
     number = 0
     for k in range(8):
-        xs = range((20 * k + 6) * PIXEL, (20 * k + 14) * PIXEL, 4)
+        xs = range((48 * k + 14) * PIXEL, (48 * k + 34) * PIXEL, 4)
         r = sum(rows[y][x][0] for x in xs) // len(xs)
         g = sum(rows[y][x][1] for x in xs) // len(xs)
         b = sum(rows[y][x][2] for x in xs) // len(xs)
@@ -52,9 +53,9 @@ def main():
         first, second = os.path.join(tmp, "first.png"), os.path.join(tmp, "second.png")
         scenario = os.path.join(tmp, "video.scn")
         with open(scenario, "w") as f:
-            # The menu rings 10 s after it opens; the first clip (6 s) plays from the accept. No banner
-            # loads, so that none covers the clip's frame strip at the bottom of the screen.
-            f.write("ads first banner nofill\nset-pref int isConsentYes 1\nset-pref int PlayerAge 20\nlaunch\n"
+            # The menu rings 10 s after it opens; the first clip (6 s) plays from the accept, under the
+            # banner, which leaves the frame strip at the clip's top in view.
+            f.write("set-pref int isConsentYes 1\nset-pref int PlayerAge 20\nlaunch\n"
                     "until scene MainMenu within 10\n"
                     "until active MenuManager.PrankCallPopup within 12\n"
                     "click MainMenu:/MainCanvas/PrankCallPopup/AcceptButton\n"

@@ -17,7 +17,7 @@
 # - the main menu: the Play button's colour at its rectangle and a button label's text drawn;
 # - the level list shown; "Loading": the bar's filled fraction equals the fill amount the scenario waited
 #   for, and its percentage text is drawn;
-# - level 0: the move hint of the touch controls at its place; once the level has looks (renderer
+# - level 0: the move hint's hand picture at its place; once the level has looks (renderer
 #   components in its data), the view above the controls must not be black;
 # - the win panel: its dark panel, its title's text and the Next button's colour.
 #
@@ -224,6 +224,21 @@ def check_colour(shot, failures, name, rect, rgba, share=0.5):
                         f"(seen {sorted(set(seen))[:6]})")
 
 
+def check_hand(shot, failures, name, rect, share=0.15):
+    """The tutorial's hand picture (data/images/hand.png) in the element's rectangle: a good share of
+    a grid of points shows its skin, a light warm colour (red over green over blue), that neither the
+    floor nor a plain rectangle shows."""
+    box = visible_box(rect, margin=3)
+    if box is None:
+        failures.append(f"{name} is off the screen at {rect}")
+        return
+    points = shot.grid(box, 12, 12)
+    seen = [shot.at(x, y) for x, y in points]
+    skin = sum(1 for r, g, b in (p[:3] for p in seen) if r > 190 and r > g + 10 and g > b + 10 and b > 90)
+    if skin < share * len(points):
+        failures.append(f"{name}: {skin} of {len(points)} points show the hand's skin (seen {sorted(set(seen))[:6]})")
+
+
 def check_text(shot, failures, name, rect, least=40):
     box = visible_box(rect)
     light = shot.count(box, lambda p: min(p) > 170) if box else 0
@@ -332,7 +347,7 @@ def check_shots(tmp, places, failures):
 
     p, s = places["level"], shot("level")
     hand = "Gameplay:/UI/PlayerControls/MoveAroundHand"
-    check_colour(s, failures, "the move hint", p[hand], component(hand, "Image")["color"])
+    check_hand(s, failures, "the move hint", p[hand])
     # The view above the touch controls (the pause button aside): the walls and lamps ahead of the
     # player once the level has looks.
     pause = visible_box(p["Gameplay:/UI/PlayerControls/PauseButton"])
