@@ -85,9 +85,10 @@ const Object* canvasObject(const RectArea& rect) {
 // The element's centre in UI units from the canvas's middle, and its size in UI units: from the
 // canvas down, each element is placed in its parent's rectangle (the screen's, in UI units, for the
 // canvas's children), each offset is scaled by the scales above it, and each scale multiplies the next.
-// `offsetScale`, when asked for, gets the scale of the element's own anchored position.
+// `offsetScale`, when asked for, gets the scale of the element's own anchored position, and
+// `anchorPoint` its anchor's point from the middle of its parent's rectangle.
 void placeInCanvas(const RectArea& rect, float pixelScale, glm::vec2& centre, glm::vec2& size,
-                   glm::vec2* offsetScale = nullptr) {
+                   glm::vec2* offsetScale = nullptr, glm::vec2* anchorPoint = nullptr) {
     const Object* top = canvasObject(rect);
     std::vector<const Object*> chain;  // the element up to the canvas's child (the canvas's own object alone)
     for (const Object* o = &rect.object(); o && o != top; o = o->parent()) chain.push_back(o);
@@ -105,6 +106,7 @@ void placeInCanvas(const RectArea& rect, float pixelScale, glm::vec2& centre, gl
             glm::vec2 from = (RectArea::anchorFraction(r->anchor) - 0.5f) * parentSize;
             if (wide) from.x = 0.0f;
             if (tall) from.y = 0.0f;
+            if (anchorPoint && *it == &rect.object()) *anchorPoint = from;
             centre += (from + r->anchoredPosition) * scale;
             parentSize =
                 glm::vec2(wide ? parentSize.x + r->size.x : r->size.x, tall ? parentSize.y + r->size.y : r->size.y);
@@ -147,6 +149,13 @@ glm::vec2 RectArea::screenSize() const {
     glm::vec2 centre, extent;
     placeInCanvas(*this, factor, centre, extent);
     return extent * factor;
+}
+
+glm::vec2 RectArea::anchorFromMiddle() const {
+    const float factor = pixelScaleOf(*this);
+    glm::vec2 centre, extent, point(0.0f);
+    placeInCanvas(*this, factor, centre, extent, nullptr, &point);
+    return point;
 }
 
 void RectArea::keepWithin(glm::vec2 low, glm::vec2 high) {

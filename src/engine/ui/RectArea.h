@@ -57,6 +57,9 @@ public:
     glm::vec2 screenCenter() const;
     glm::vec2 screenSize() const;
     bool containsScreenPoint(glm::vec2 point) const;
+    // Where the element's anchor lies from the middle of its parent's rectangle, in the units of its
+    // anchored position: the anchored position plus this is the element's place from the middle.
+    glm::vec2 anchorFromMiddle() const;
     // Moves the element (its anchored position) by the least amount that brings its whole rectangle
     // on the screen inside the box from `low` to `high`, in pixels; one larger than the box lines up
     // with the box's low edge.

@@ -134,7 +134,10 @@ void UICustomization::LoadDataFromPrefs() {
         UIButtons& b = uiButtons[i];
         engine::RectArea& copy = *b.dragableButton;
         engine::RectArea& live = *b.controllButton;
-        copy.anchoredPosition = glm::vec2(prefs.readFloat(key(i, "positionX")), prefs.readFloat(key(i, "positionY")));
+        // Stored places count from the screen's middle, whatever corner the control is anchored to, so
+        // a layout stored before the controls were anchored to the corners still means the same place.
+        copy.anchoredPosition = glm::vec2(prefs.readFloat(key(i, "positionX")), prefs.readFloat(key(i, "positionY"))) -
+                                copy.anchorFromMiddle();
         copy.setLocalScale(glm::vec3(prefs.readFloat(key(i, "scaleX")), prefs.readFloat(key(i, "scaleY")),
                                      prefs.readFloat(key(i, "scaleZ"))));
         // A layout stored before copies were kept clear (or on a larger screen) is pulled back in.
@@ -150,8 +153,9 @@ void UICustomization::LoadDataFromPrefs() {
 
 void UICustomization::SaveDataToPrefs(const engine::RectArea& transform, int arrIndex) {
     engine::Prefs& prefs = world().prefs();
-    prefs.writeFloat(key(arrIndex, "positionX"), transform.anchoredPosition.x);
-    prefs.writeFloat(key(arrIndex, "positionY"), transform.anchoredPosition.y);
+    const glm::vec2 fromMiddle = transform.anchoredPosition + transform.anchorFromMiddle();
+    prefs.writeFloat(key(arrIndex, "positionX"), fromMiddle.x);
+    prefs.writeFloat(key(arrIndex, "positionY"), fromMiddle.y);
     const glm::vec3 scale = transform.localScale();
     prefs.writeFloat(key(arrIndex, "scaleX"), scale.x);
     prefs.writeFloat(key(arrIndex, "scaleY"), scale.y);
