@@ -181,8 +181,8 @@ def add_layout_editor(doc):
     settings = find(find(find(doc["objects"], "UI")["children"], "PausePanel")["children"], "Settings")["children"]
     settings[:] = [c for c in settings if c["name"] != "ControlsButton"]
     settings.append({"name": "ControlsButton", "components": [
-        # Beside the pause panel's Resume button; the editor takes the pause panel's place.
-        rect(380, -305, 300, 90), image(DARK_RED), {"type": "Button", "onClick": [
+        # In the pause panel's bottom row, right of Resume and Menu; the editor takes the pause panel's place.
+        rect(400, -350, 300, 90), image(DARK_RED), {"type": "Button", "onClick": [
             call("CustomizeControll"), {"target": "/UI/PausePanel", "component": "RectArea", "method": "setShown", "argument": False}]}],
         "children": [label("Controls", 300, 90)]})
 

@@ -600,9 +600,9 @@ def interface():
             quality("MediumQuality", "Medium", 0, 1),
             quality("HighQuality", "High", 300, 2),
         ]),
-        button("ResumeButton", "Resume", (-220, BOTTOM_ROW), anchor="Bottom",
+        button("ResumeButton", "Resume", (-400, BOTTOM_ROW), anchor="Bottom",
                on_click=[bind(gm, "GameManager", "UIManager", "PausePanelOff")]),
-        button("MenuButton", "Menu", (220, BOTTOM_ROW), anchor="Bottom", on_click=leave("MainMenu")),
+        button("MenuButton", "Menu", (0, BOTTOM_ROW), anchor="Bottom", on_click=leave("MainMenu")),
     ])
     win = backdrop("Win_Panel", (1300, 880), active=False, children=[
         ui("Title", (0, 360), (900, 120), components=[text("Level complete", 72)]),
