@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <thread>
@@ -229,6 +230,13 @@ TEST(AudioMixerTest, ADeviceThreadMixesWhileTheMainThreadPublishes) {
             ++finished;
         }
         std::this_thread::yield();
+    }
+    // On a loaded machine the device thread may not have run at all yet: give it time (bounded) to
+    // finish one of the shots still published.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (finished == 0 && std::chrono::steady_clock::now() < deadline) {
+        finished += mixer.takeFinished().size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // Let the device finish the rest, then stop it.
     mixer.publish({});
