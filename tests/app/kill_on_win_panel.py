@@ -39,10 +39,10 @@ WAITING = re.compile(r">\s+run 3600$")
 
 
 def main(argv):
-    if len(argv) != 2:
-        print("usage: kill_on_win_panel.py GAME_EXECUTABLE", file=sys.stderr)
+    if len(argv) < 2:
+        print("usage: kill_on_win_panel.py [EMULATOR...] GAME_EXECUTABLE", file=sys.stderr)
         return 2
-    game = argv[1]
+    game = argv[1:]  # a cross build's game comes after the emulator that runs it
     with tempfile.TemporaryDirectory(prefix="kill-on-win-") as root:
         save = os.path.join(root, "save")
         first = os.path.join(root, "win_and_wait.scn")
@@ -52,7 +52,7 @@ def main(argv):
         with open(second, "w") as f:
             f.write(AFTER_THE_KILL)
 
-        run = subprocess.Popen([game, "--headless", "--save-dir", save, "--scenario", first],
+        run = subprocess.Popen([*game, "--headless", "--save-dir", save, "--scenario", first],
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         seen = []
         deadline = time.monotonic() + 120
@@ -77,7 +77,7 @@ def main(argv):
                   file=sys.stderr)
             return 1
 
-        again = subprocess.run([game, "--headless", "--quiet", "--save-dir", save, "--scenario", second],
+        again = subprocess.run([*game, "--headless", "--quiet", "--save-dir", save, "--scenario", second],
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=120)
         if again.returncode != 0:
             print("after the kill on the win panel:\n" + again.stdout, file=sys.stderr)
